@@ -1,0 +1,103 @@
+#pragma once
+// Behaviour attached to a GameObject. The engine calls the lifecycle hooks below; a component
+// overrides the ones it needs. Inactive objects and disabled components get no calls except
+// Awake (on the object's first activation) and OnDestroy.
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace folio {
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+struct TypeInfo;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return m_gameObject; }
+    Transform* transform() const;
+    const std::string& name() const override;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    // Disabled components get no updates; OnEnable / OnDisable run on the changes while the
+    // object is active.
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its object is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // The registered type of this component, or null for an unregistered type.
+    const TypeInfo* typeInfo() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Routines (see Routine.h). The routine runs at once up to its first wait.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(const Coroutine& routine);
+    void StopAllCoroutines();
+
+    // Timed calls of a bindable operation by name (with no argument), in scaled game time.
+    // They keep running while the component is disabled and stop when it is destroyed.
+    void Invoke(std::string_view operation, float delaySeconds);
+    void InvokeRepeating(std::string_view operation, float delaySeconds, float repeatSeconds);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view operation);
+    bool IsInvoking(std::string_view operation) const;
+
+    // Lifecycle, in the order the frame loop calls them.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Physics callbacks, after each physics step.
+    virtual void OnCollisionEnter2D(const Collision2D&) {}
+    virtual void OnCollisionStay2D(const Collision2D&) {}
+    virtual void OnCollisionExit2D(const Collision2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D*) {}
+    virtual void OnTriggerStay2D(Collider2D*) {}
+    virtual void OnTriggerExit2D(Collider2D*) {}
+
+    // Rendering callbacks.
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+    virtual void OnGUI() {}
+    virtual void OnPreRender() {}
+    virtual void OnPostRender() {}
+    virtual void OnParticleSystemStopped() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    GameObject* m_gameObject = nullptr;
+    mutable const TypeInfo* m_typeInfo = nullptr;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_enabledCalled = false;  // OnEnable ran and OnDisable has not yet
+    int m_updateSlot = -1;         // index in the engine's update list, -1 when not listed
+};
+
+}  // namespace folio
+
+#include "engine/core/GameObject.h"

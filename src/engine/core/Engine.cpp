@@ -1,0 +1,206 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TimedCalls.h"
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+namespace folio {
+
+namespace {
+Engine* s_instance = nullptr;
+}
+
+Engine::Engine()
+    : m_input(std::make_unique<Input>()),
+      m_routines(std::make_unique<RoutineScheduler>()),
+      m_timedCalls(std::make_unique<TimedCalls>()) {
+    if (s_instance) Debug::LogError("A second engine was created; the first one is no longer reachable");
+    s_instance = this;
+    m_scenes = std::make_unique<SceneManager>();
+}
+
+Engine::~Engine() {
+    // Objects go first, while the modules their components talk to still exist.
+    std::vector<Scene*> scenes;
+    m_scenes->ForEachScene([&](Scene& s) { scenes.push_back(&s); });
+    for (Scene* s : scenes)
+        for (GameObject* root : s->GetRootGameObjects()) DestroyImmediate(root);
+    m_scenes.reset();
+    m_modules.clear();
+    if (s_instance == this) s_instance = nullptr;
+}
+
+Engine& Engine::Instance() { return *s_instance; }
+bool Engine::Exists() { return s_instance != nullptr; }
+
+void Engine::RunFrame(float realDt) {
+    m_inFrame = true;
+    Clock& c = m_clock;
+    c.frameCount++;
+    c.unscaledDeltaTime = realDt;
+    c.deltaTime = std::min(realDt, c.maximumDeltaTime) * c.timeScale;
+    c.time += c.deltaTime;
+    c.unscaledTime += realDt;
+
+    for (auto& m : m_modules) m->OnPollEvents();
+    m_input->BeginFrame();
+
+    FixedSteps(realDt);
+
+    RunStarts();
+    UpdateAll();
+    m_routines->ResumeFrame(c.time, c.unscaledTime, c.frameCount);
+    m_timedCalls->RunDue(c.time);
+
+    for (auto& m : m_modules) m->OnAnimate(c.deltaTime);
+
+    LateUpdateAll();
+    for (auto& m : m_modules) m->OnCameraUpdate(c.deltaTime);
+    for (auto& m : m_modules) m->OnRender();
+
+    m_routines->ResumeEndOfFrame();
+    for (auto& m : m_modules) m->OnFrameEnd();
+    m_scenes->StepAsync();
+    FlushDestroys();
+    m_scenes->ProcessPending();
+    CompactUpdateList();
+    m_scenes->ForEachScene([](Scene& s) { s.Compact(); });
+    m_inFrame = false;
+}
+
+void Engine::FixedSteps(float realDt) {
+    Clock& c = m_clock;
+    if (c.timeScale <= 0) return;
+    c.accumulator += std::min(realDt, c.maximumDeltaTime) * c.timeScale;
+    // The tolerance keeps a frame of exactly one step from losing it to rounding.
+    while (c.accumulator >= c.fixedDeltaTime - 1e-6f) {
+        c.accumulator -= c.fixedDeltaTime;
+        c.inFixedStep = true;
+        c.fixedTime += c.fixedDeltaTime;
+        RunStarts();
+        for (size_t i = 0; i < m_updateList.size(); ++i)
+            if (Component* comp = m_updateList[i]) comp->FixedUpdate();
+        for (auto& m : m_modules) m->OnFixedAnimate(c.fixedDeltaTime);
+        for (auto& m : m_modules) m->OnPhysicsStep(c.fixedDeltaTime);
+        m_routines->ResumeFixed();
+        c.inFixedStep = false;
+    }
+}
+
+void Engine::RunStarts() {
+    while (!m_pendingStart.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(m_pendingStart);
+        for (const auto& ref : batch) {
+            Component* comp = ref.get();
+            if (!comp || comp->m_started || !comp->isActiveAndEnabled() || comp->IsDestroyRequested()) continue;
+            comp->m_started = true;
+            comp->Start();
+            if (comp->m_enabledCalled && comp->isActiveAndEnabled()) ListForUpdates(comp);
+        }
+    }
+}
+
+void Engine::UpdateAll() {
+    for (size_t i = 0; i < m_updateList.size(); ++i)
+        if (Component* comp = m_updateList[i]) comp->Update();
+}
+
+void Engine::LateUpdateAll() {
+    for (size_t i = 0; i < m_updateList.size(); ++i)
+        if (Component* comp = m_updateList[i]) comp->LateUpdate();
+}
+
+void Engine::ListForUpdates(Component* c) {
+    if (c->m_updateSlot >= 0) return;
+    c->m_updateSlot = static_cast<int>(m_updateList.size());
+    m_updateList.push_back(c);
+}
+
+void Engine::UnlistForUpdates(Component* c) {
+    if (c->m_updateSlot < 0) return;
+    m_updateList[static_cast<size_t>(c->m_updateSlot)] = nullptr;
+    c->m_updateSlot = -1;
+    m_updateListHasGaps = true;
+}
+
+void Engine::CompactUpdateList() {
+    if (!m_updateListHasGaps) return;
+    std::erase(m_updateList, nullptr);
+    for (size_t i = 0; i < m_updateList.size(); ++i) m_updateList[i]->m_updateSlot = static_cast<int>(i);
+    m_updateListHasGaps = false;
+}
+
+void Engine::QueueStart(Component* c) { m_pendingStart.emplace_back(c); }
+
+void Engine::ScheduleDestroy(Object* object, float delaySeconds) {
+    if (object->IsDestroyRequested()) return;
+    if (delaySeconds <= 0) object->MarkDestroyRequested();
+    m_pendingDestroy.push_back({Ref<Object>(object), m_clock.time + std::max(0.0f, delaySeconds)});
+    if (!m_inFrame && delaySeconds <= 0) FlushDestroys();
+}
+
+void Engine::FlushDestroys() {
+    // Destroying may queue more (OnDestroy destroying others); those go in the same flush.
+    for (size_t i = 0; i < m_pendingDestroy.size(); ++i) {
+        if (m_pendingDestroy[i].dueTime > m_clock.time) continue;
+        Object* o = m_pendingDestroy[i].target.get();
+        m_pendingDestroy[i].target.reset();
+        if (o) DestroyImmediate(o);
+    }
+    std::erase_if(m_pendingDestroy, [](const PendingDestroy& p) { return !p.target; });
+}
+
+namespace {
+void DestroyComponentCallbacks(Engine& engine, Component& c, bool& awoken, bool& enabledCalled) {
+    engine.UnlistForUpdates(&c);
+    engine.routines().StopAll(&c);
+    if (enabledCalled) {
+        enabledCalled = false;
+        c.OnDisable();
+    }
+    if (awoken) c.OnDestroy();
+}
+}  // namespace
+
+void Engine::DestroyImmediate(Object* object) {
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        go->MarkDestroyRequested();
+        if (go->m_activeInHierarchy) go->Deactivate();
+        while (!go->transform()->children().empty())
+            DestroyImmediate(go->transform()->children().back()->gameObject());
+        for (auto& c : go->m_components) {
+            if (c->m_awoken && !dynamic_cast<Transform*>(c.get())) {
+                c->m_awoken = false;
+                c->OnDestroy();
+            }
+            m_routines->StopAll(c.get());
+        }
+        for (auto& m : m_modules) m->OnObjectDestroyed(*go);
+        go->transform()->DetachFromParent();
+        Scene* scene = go->scene();
+        std::unique_ptr<GameObject> owned = scene->Release(go);
+        owned.reset();
+        return;
+    }
+    auto* c = dynamic_cast<Component*>(object);
+    if (!c || dynamic_cast<Transform*>(c)) return;  // a transform goes with its object
+    GameObject* owner = c->gameObject();
+    c->MarkDestroyRequested();
+    DestroyComponentCallbacks(*this, *c, c->m_awoken, c->m_enabledCalled);
+    auto& list = owner->m_components;
+    auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Engine::NotifyDestroyed(GameObject& go) {
+    for (auto& m : m_modules) m->OnObjectDestroyed(go);
+}
+
+}  // namespace folio

@@ -1,0 +1,139 @@
+#pragma once
+// The engine: owns the scenes, the clocks, the routine and timed-call schedulers, the input
+// state and the plug-in modules (physics, animation, rendering, audio), and runs the frame loop.
+// One engine exists at a time; Engine::Instance() reaches it.
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace folio {
+
+class Component;
+class GameObject;
+class Input;
+class SceneManager;
+class RoutineScheduler;
+class TimedCalls;
+
+// A subsystem that plugs into fixed points of the frame loop. Modules are called in the order
+// they were added. See RunFrame for where each hook runs.
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    virtual void OnPollEvents() {}
+    // After every component's FixedUpdate, before the physics step (animators in physics mode).
+    virtual void OnFixedAnimate(float /*dt*/) {}
+    // The physics step and its contact and trigger callbacks.
+    virtual void OnPhysicsStep(float /*dt*/) {}
+    // After the updates, routines and timed calls (animators in frame mode).
+    virtual void OnAnimate(float /*dt*/) {}
+    // After LateUpdate: the follow-camera rig.
+    virtual void OnCameraUpdate(float /*dt*/) {}
+    // Pre-render hooks, drawing and post-render hooks.
+    virtual void OnRender() {}
+    // Before deferred destruction at the end of the frame.
+    virtual void OnFrameEnd() {}
+    // An object is about to be destroyed (after its components' OnDestroy).
+    virtual void OnObjectDestroyed(GameObject&) {}
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Instance();
+    static bool Exists();
+
+    // One frame of `realDt` seconds:
+    //  1. poll platform events into the input state (key, mouse, pad and finger edges);
+    //  2. physics: accumulator += min(realDt, 1/3) x timeScale; while it holds a step of
+    //     fixedDeltaTime: FixedUpdate of every enabled component, OnFixedAnimate, OnPhysicsStep,
+    //     routines waiting for the physics step;
+    //  3. Start of components not yet started, Update in enable order, routines waiting a frame
+    //     or for their time, due timed calls;
+    //  4. OnAnimate;
+    //  5. LateUpdate, OnCameraUpdate, OnRender;
+    //  6. routines waiting for the end of the frame, OnFrameEnd, deferred destruction and
+    //     pending synchronous scene loads.
+    void RunFrame(float realDt);
+
+    SceneManager& scenes() { return *m_scenes; }
+    Input& input() { return *m_input; }
+    RoutineScheduler& routines() { return *m_routines; }
+    TimedCalls& timedCalls() { return *m_timedCalls; }
+
+    template <class T>
+    T* GetModule() const {
+        for (const auto& m : m_modules)
+            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        return nullptr;
+    }
+    template <class T, class... Args>
+    T& AddModule(Args&&... args) {
+        auto m = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *m;
+        m_modules.push_back(std::move(m));
+        return ref;
+    }
+    // The module of type T, created on first request.
+    template <class T>
+    T& RequireModule() {
+        if (T* m = GetModule<T>()) return *m;
+        return AddModule<T>();
+    }
+
+    bool inFrame() const { return m_inFrame; }
+
+    // -- used by the core itself --
+    void ScheduleDestroy(Object* object, float delaySeconds);
+    void DestroyImmediate(Object* object);
+    void ListForUpdates(Component* c);
+    void UnlistForUpdates(Component* c);
+    void QueueStart(Component* c);
+    void NotifyDestroyed(GameObject& go);
+
+    struct Clock {
+        double time = 0, unscaledTime = 0, fixedTime = 0;
+        float deltaTime = 0, unscaledDeltaTime = 0, fixedDeltaTime = 0.02f, timeScale = 1;
+        float maximumDeltaTime = 1.0f / 3.0f;
+        double accumulator = 0;
+        long long frameCount = 0;
+        bool inFixedStep = false;
+    };
+    Clock& clock() { return m_clock; }
+
+private:
+    void FixedSteps(float realDt);
+    void RunStarts();
+    void UpdateAll();
+    void LateUpdateAll();
+    void CompactUpdateList();
+    void FlushDestroys();
+
+    Clock m_clock;
+    std::unique_ptr<SceneManager> m_scenes;
+    std::unique_ptr<Input> m_input;
+    std::unique_ptr<RoutineScheduler> m_routines;
+    std::unique_ptr<TimedCalls> m_timedCalls;
+    std::vector<std::unique_ptr<EngineModule>> m_modules;
+
+    std::vector<Component*> m_updateList;  // enabled, started components; null slots are gaps
+    bool m_updateListHasGaps = false;
+    std::vector<Ref<Component>> m_pendingStart;
+    struct PendingDestroy {
+        Ref<Object> target;
+        double dueTime;
+    };
+    std::vector<PendingDestroy> m_pendingDestroy;
+    bool m_inFrame = false;
+};
+
+}  // namespace folio

@@ -1,0 +1,186 @@
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+
+#include <map>
+
+namespace folio {
+
+namespace {
+struct Registry {
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName;
+    std::unordered_map<std::type_index, TypeInfo*> byType;
+};
+Registry& R() {
+    static Registry r;
+    return r;
+}
+}  // namespace
+
+TypeInfo& TypeRegistry::Add(std::string_view name, std::type_index type) {
+    auto& r = R();
+    auto info = std::make_unique<TypeInfo>();
+    info->name = std::string(name);
+    info->type = type;
+    TypeInfo* raw = info.get();
+    r.byName[std::string(name)] = std::move(info);
+    r.byType[type] = raw;
+    return *raw;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) {
+    auto& r = R();
+    auto it = r.byName.find(name);
+    return it == r.byName.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) {
+    auto& r = R();
+    auto it = r.byType.find(type);
+    return it == r.byType.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::Of(const Component& c) { return c.typeInfo(); }
+
+std::vector<const TypeInfo*> TypeRegistry::All() {
+    std::vector<const TypeInfo*> out;
+    for (const auto& [name, info] : R().byName) out.push_back(info.get());
+    return out;
+}
+
+const TypeInfo* TypeInfo::baseInfo() const { return base ? TypeRegistry::Find(*base) : nullptr; }
+
+const FieldInfo* TypeInfo::FindField(std::string_view field) const {
+    for (const TypeInfo* t = this; t; t = t->baseInfo())
+        for (const auto& f : t->fields)
+            if (f.name == field) return &f;
+    return nullptr;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view operation) const {
+    for (const TypeInfo* t = this; t; t = t->baseInfo())
+        for (const auto& o : t->operations)
+            if (o.name == operation) return &o;
+    return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->baseInfo())
+        if (t == &other) return true;
+    return false;
+}
+
+bool TypeRegistry::Call(Component& target, std::string_view operation, const OperationArg& arg) {
+    const TypeInfo* info = target.typeInfo();
+    const OperationInfo* op = info ? info->FindOperation(operation) : nullptr;
+    if (!op) {
+        Debug::LogError("'" + target.name() + "' (" + (info ? info->name : std::string("unregistered type")) +
+                        ") has no operation '" + std::string(operation) + "'");
+        return false;
+    }
+    if (!op->call(target, arg)) {
+        Debug::LogError("operation '" + info->name + "." + std::string(operation) + "' cannot take the given argument");
+        return false;
+    }
+    return true;
+}
+
+bool TypeRegistry::GetField(const Component& target, std::string_view field, nlohmann::json& out) {
+    const TypeInfo* info = target.typeInfo();
+    const FieldInfo* f = info ? info->FindField(field) : nullptr;
+    if (!f) return false;
+    f->get(target, out);
+    return true;
+}
+
+bool TypeRegistry::SetField(Component& target, std::string_view field, const nlohmann::json& value,
+                            const FieldContext& ctx) {
+    const TypeInfo* info = target.typeInfo();
+    const FieldInfo* f = info ? info->FindField(field) : nullptr;
+    if (!f) return false;
+    f->set(target, value, ctx);
+    return true;
+}
+
+namespace {
+Component* FindComponentOfType(GameObject& go, const TypeInfo& type) {
+    for (const auto& c : go.components()) {
+        const TypeInfo* t = c->typeInfo();
+        if (t && t->IsA(type) && !c->IsDestroyRequested()) return c.get();
+    }
+    return nullptr;
+}
+
+OperationArg ArgFromJson(const nlohmann::json& j) {
+    if (j.is_boolean()) return j.get<bool>();
+    if (j.is_number_integer()) return j.get<int>();
+    if (j.is_number()) return j.get<float>();
+    if (j.is_string()) return j.get<std::string>();
+    return std::monostate{};
+}
+
+nlohmann::json ArgToJson(const OperationArg& a) {
+    if (auto* b = std::get_if<bool>(&a)) return *b;
+    if (auto* i = std::get_if<int>(&a)) return *i;
+    if (auto* f = std::get_if<float>(&a)) return *f;
+    if (auto* s = std::get_if<std::string>(&a)) return *s;
+    return nullptr;
+}
+}  // namespace
+
+void EventBinding::Fire(const OperationArg& dynamicArg) const {
+    GameObject* go = target.get();
+    if (!go) {
+        Debug::LogWarning("event binding to " + component + "." + operation + ": the target object is gone");
+        return;
+    }
+    const TypeInfo* type = TypeRegistry::Find(component);
+    Component* c = type ? FindComponentOfType(*go, *type) : nullptr;
+    if (!c) {
+        Debug::LogWarning("event binding: '" + go->name() + "' has no component " + component);
+        return;
+    }
+    TypeRegistry::Call(*c, operation, hasArgument ? argument : dynamicArg);
+}
+
+void ReadBindings(std::vector<EventBinding>& out, const nlohmann::json& j, const FieldContext& ctx) {
+    if (!j.is_array()) throw FieldError{"expected a list of bindings"};
+    out.clear();
+    for (size_t i = 0; i < j.size(); ++i) {
+        const auto& b = j[i];
+        const std::string where = "binding " + std::to_string(i) + ": ";
+        if (!b.is_object() || !b.contains("component") || !b.contains("operation"))
+            throw FieldError{where + "expected {\"target\", \"component\", \"operation\"}"};
+        EventBinding e;
+        const std::string path = b.value("target", std::string("."));
+        e.target = ctx.ResolveObject(path);
+        if (!e.target) throw FieldError{where + "no object at '" + path + "'"};
+        e.component = b["component"].get<std::string>();
+        e.operation = b["operation"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::Find(e.component);
+        if (!type) throw FieldError{where + "unknown component type '" + e.component + "'"};
+        if (!type->FindOperation(e.operation))
+            throw FieldError{where + e.component + " has no operation '" + e.operation + "'"};
+        if (b.contains("argument")) {
+            e.hasArgument = true;
+            e.argument = ArgFromJson(b["argument"]);
+        }
+        out.push_back(std::move(e));
+    }
+}
+
+void WriteBindings(const std::vector<EventBinding>& in, nlohmann::json& j) {
+    j = nlohmann::json::array();
+    for (const auto& b : in) {
+        nlohmann::json e = {{"target", b.target ? b.target->transform()->Path() : std::string()},
+                            {"component", b.component},
+                            {"operation", b.operation}};
+        if (b.hasArgument) e["argument"] = ArgToJson(b.argument);
+        j.push_back(std::move(e));
+    }
+}
+
+}  // namespace folio
