@@ -32,7 +32,9 @@ public:
     static void DeleteAll();
 
     // Writes the store to disk as described above. Returns false (and logs why) when the
-    // file could not be written; the previous file is then untouched.
+    // file could not be written; the previous file is then untouched, except when only the
+    // final flush of the folder failed, after the new file had already replaced it.
+    // Main thread only, like the rest of the game.
     static bool Save();
 
     // The stored value as JSON text ("12", "1.5", "\"Page1\""), or "null" when absent:

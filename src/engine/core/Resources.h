@@ -4,6 +4,7 @@
 // absolute path, a ".." segment, or a link that points outside) is refused with a logged error.
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,0 +1,100 @@
+// Runs the real game binary headlessly, as designers and the recorded page solutions do.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    int status = -1;
+    std::vector<nlohmann::json> lines;
+    std::string err;
+};
+
+Run RunFolio(const std::string& scenarioText, const std::string& extraArgs = {}) {
+    const fs::path dir = fs::temp_directory_path() / ("folio-runner-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path scn = dir / "test.scn", err = dir / "stderr.txt";
+    std::ofstream(scn) << scenarioText;
+    const std::string cmd = std::string(FOLIO_BINARY) + " --headless --scenario " + scn.string() + " " + extraArgs +
+                            " 2>" + err.string();
+    Run run;
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    char buffer[4096];
+    std::string out;
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    const int raw = ::pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    size_t start = 0;
+    for (size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1)
+        run.lines.push_back(nlohmann::json::parse(out.substr(start, nl - start)));
+    std::ifstream e(err);
+    run.err.assign(std::istreambuf_iterator<char>(e), {});
+    fs::remove_all(dir);
+    return run;
+}
+
+TEST(ScenarioRunner, ExampleScenarioDumpsFieldsAndPreferences) {
+    std::ifstream f(std::string(FOLIO_SOURCE_DIR) + "/assets/scenarios/example.scn");
+    const std::string text((std::istreambuf_iterator<char>(f)), {});
+    const Run example = RunFolio(text);
+    ASSERT_EQ(example.status, 0) << example.err;
+    ASSERT_EQ(example.lines.size(), 5u);
+    EXPECT_EQ(example.lines[0]["value"], false);
+    EXPECT_EQ(example.lines[1]["value"], true);  // F1 released once
+    EXPECT_EQ(example.lines[2]["value"], nlohmann::json::array({2.0, 4.0, 0.0}));
+    EXPECT_EQ(example.lines[3]["prefs"], "CurrentLevel");
+    EXPECT_TRUE(example.lines[3]["value"].is_null());
+    EXPECT_EQ(example.lines[4]["value"], false);  // toggled back by the bound operation
+    EXPECT_EQ(example.lines[3]["frame"], 33);     // 0.5 s at 1/60 after frame 3
+}
+
+TEST(ScenarioRunner, SameInputsGiveTheSameOutput) {
+    const std::string text = "scene Sandbox\nframetime 0.0137\nseconds 1.3\ndump Marker transform.position\n";
+    const Run a = RunFolio(text), b = RunFolio(text);
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.lines, b.lines);
+}
+
+TEST(ScenarioRunner, BadLinesEndTheRunNamingTheLine) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"scene Sandbox\nfly away\n", "test.scn:2: unknown command 'fly'"},
+        {"# comment\n\nkey down Hyper\n", "test.scn:3: unknown key code 'Hyper'"},
+        {"scene NoSuchScene\n", "test.scn:1: scene 'NoSuchScene' could not be loaded"},
+        {"scene Sandbox\ndump Nobody transform.position\n", "test.scn:2: no object 'Nobody'"},
+        {"scene Sandbox\ndump ScreenLog ScreenLog.nothing\n", "test.scn:2: ScreenLog has no field 'nothing'"},
+        {"frames many\n", "test.scn:1: expected a whole number for the frame count, got 'many'"},
+        {"pad axis Wobble 1\n", "test.scn:1: unknown controller axis 'Wobble'"},
+        {"scene Sandbox\ncall ScreenLog ScreenLog.Explode\n", "test.scn:2: call of ScreenLog.Explode failed"},
+    };
+    for (const auto& c : cases) {
+        const Run run = RunFolio(c.text);
+        EXPECT_EQ(run.status, 2) << c.text;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.text << " gave: " << run.err;
+    }
+}
+
+TEST(ScenarioRunner, PrefsFileIsTheCallersChoice) {
+    const fs::path prefs = fs::temp_directory_path() / ("folio-runner-prefs-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(prefs) << R"({"CurrentLevel": "Page1_2", "PlayerHealth": 3})";
+    const Run run = RunFolio("dump prefs CurrentLevel\ndump prefs PlayerHealth\n", "--prefs " + prefs.string());
+    fs::remove(prefs);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.lines[0]["value"], "Page1_2");
+    EXPECT_EQ(run.lines[1]["value"], 3);
+}
+
+}  // namespace
