@@ -14,20 +14,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct RunResult {
     int status = -1;
     std::vector<nlohmann::json> lines;
     std::string err;
 };
 
-Run RunFolio(const std::string& scenarioText, const std::string& extraArgs = {}) {
+RunResult RunFolio(const std::string& scenarioText, const std::string& extraArgs = {}) {
     const fs::path dir = fs::temp_directory_path() / ("folio-runner-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path scn = dir / "test.scn", err = dir / "stderr.txt";
     std::ofstream(scn) << scenarioText;
     const std::string cmd = std::string(FOLIO_BINARY) + " --headless --scenario " + scn.string() + " " + extraArgs +
                             " 2>" + err.string();
-    Run run;
+    RunResult run;
     FILE* pipe = ::popen(cmd.c_str(), "r");
     char buffer[4096];
     std::string out;
@@ -46,7 +46,7 @@ Run RunFolio(const std::string& scenarioText, const std::string& extraArgs = {})
 TEST(ScenarioRunner, ExampleScenarioDumpsFieldsAndPreferences) {
     std::ifstream f(std::string(FOLIO_SOURCE_DIR) + "/assets/scenarios/example.scn");
     const std::string text((std::istreambuf_iterator<char>(f)), {});
-    const Run example = RunFolio(text);
+    const RunResult example = RunFolio(text);
     ASSERT_EQ(example.status, 0) << example.err;
     ASSERT_EQ(example.lines.size(), 5u);
     EXPECT_EQ(example.lines[0]["value"], false);
@@ -60,7 +60,7 @@ TEST(ScenarioRunner, ExampleScenarioDumpsFieldsAndPreferences) {
 
 TEST(ScenarioRunner, SameInputsGiveTheSameOutput) {
     const std::string text = "scene Sandbox\nframetime 0.0137\nseconds 1.3\ndump Marker transform.position\n";
-    const Run a = RunFolio(text), b = RunFolio(text);
+    const RunResult a = RunFolio(text), b = RunFolio(text);
     ASSERT_EQ(a.status, 0) << a.err;
     EXPECT_EQ(a.lines, b.lines);
 }
@@ -81,7 +81,7 @@ TEST(ScenarioRunner, BadLinesEndTheRunNamingTheLine) {
         {"scene Sandbox\ncall ScreenLog ScreenLog.Explode\n", "test.scn:2: call of ScreenLog.Explode failed"},
     };
     for (const auto& c : cases) {
-        const Run run = RunFolio(c.text);
+        const RunResult run = RunFolio(c.text);
         EXPECT_EQ(run.status, 2) << c.text;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.text << " gave: " << run.err;
     }
@@ -90,7 +90,7 @@ TEST(ScenarioRunner, BadLinesEndTheRunNamingTheLine) {
 TEST(ScenarioRunner, PrefsFileIsTheCallersChoice) {
     const fs::path prefs = fs::temp_directory_path() / ("folio-runner-prefs-" + std::to_string(::getpid()) + ".json");
     std::ofstream(prefs) << R"({"CurrentLevel": "Page1_2", "PlayerHealth": 3})";
-    const Run run = RunFolio("dump prefs CurrentLevel\ndump prefs PlayerHealth\n", "--prefs " + prefs.string());
+    const RunResult run = RunFolio("dump prefs CurrentLevel\ndump prefs PlayerHealth\n", "--prefs " + prefs.string());
     fs::remove(prefs);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.lines[0]["value"], "Page1_2");

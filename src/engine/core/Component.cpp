@@ -26,6 +26,7 @@ void Component::SetEnabled(bool enabled) {
     m_enabled = enabled;
     if (!m_gameObject->activeInHierarchy() || !m_awoken) return;
     Engine& engine = Engine::Instance();
+    const Engine::DispatchScope scope;
     if (enabled) {
         m_enabledCalled = true;
         OnEnable();

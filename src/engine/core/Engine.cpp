@@ -143,8 +143,10 @@ void Engine::ScheduleDestroy(Object* object, float delaySeconds) {
     if (object->IsDestroyRequested()) return;
     if (delaySeconds <= 0) object->MarkDestroyRequested();
     m_pendingDestroy.push_back({Ref<Object>(object), m_clock.time + std::max(0.0f, delaySeconds)});
-    if (!m_inFrame && delaySeconds <= 0) FlushDestroys();
+    if (!m_inFrame && m_dispatchDepth == 0 && delaySeconds <= 0) FlushDestroys();
 }
+
+void Engine::EndDispatch() { --m_dispatchDepth; }
 
 void Engine::FlushDestroys() {
     // Destroying may queue more (OnDestroy destroying others); those go in the same flush.

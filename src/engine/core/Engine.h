@@ -92,6 +92,17 @@ public:
 
     bool inFrame() const { return m_inFrame; }
 
+    // Marks a run of lifecycle calls (activation, adding components). Outside a frame, Destroy
+    // acts at once, except inside such a run: then the object goes at the end of the next frame,
+    // never under a caller's feet.
+    class DispatchScope {
+    public:
+        DispatchScope() { ++Instance().m_dispatchDepth; }
+        ~DispatchScope() { Instance().EndDispatch(); }
+        DispatchScope(const DispatchScope&) = delete;
+        DispatchScope& operator=(const DispatchScope&) = delete;
+    };
+
     // -- used by the core itself --
     void ScheduleDestroy(Object* object, float delaySeconds);
     void DestroyImmediate(Object* object);
@@ -117,6 +128,7 @@ private:
     void LateUpdateAll();
     void CompactUpdateList();
     void FlushDestroys();
+    void EndDispatch();
 
     Clock m_clock;
     std::unique_ptr<SceneManager> m_scenes;
@@ -134,6 +146,7 @@ private:
     };
     std::vector<PendingDestroy> m_pendingDestroy;
     bool m_inFrame = false;
+    int m_dispatchDepth = 0;
 };
 
 }  // namespace folio

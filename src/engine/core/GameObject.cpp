@@ -44,6 +44,7 @@ void GameObject::RefreshActivation() {
 }
 
 void GameObject::Activate() {
+    const Engine::DispatchScope scope;
     m_activeInHierarchy = true;
     Engine& engine = Engine::Instance();
     // Index loop: a component's Awake may add components to this object.
@@ -68,6 +69,7 @@ void GameObject::Activate() {
 }
 
 void GameObject::Deactivate() {
+    const Engine::DispatchScope scope;
     m_activeInHierarchy = false;
     Engine& engine = Engine::Instance();
     for (size_t i = 0; i < m_components.size(); ++i) {
@@ -84,6 +86,7 @@ void GameObject::Deactivate() {
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    const Engine::DispatchScope scope;
     Component* c = component.get();
     c->m_gameObject = this;
     m_components.push_back(std::move(component));
