@@ -2,6 +2,7 @@
 // plugs in here once it exists).
 
 #include "app/ScenarioRunner.h"
+#include "levels/GameConfigs.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -97,8 +98,15 @@ int main(int argc, char** argv) {
     int status;
     {
         Engine engine;
-        ScenarioRunner runner(std::cout, std::cerr);
-        status = runner.RunFile(*options->scenario);
+        // The page plan is read once, up front: without it no page can be played, and a broken
+        // one quits the game before anything starts.
+        GameConfigs::Instance();
+        if (Application::IsQuitRequested()) {
+            status = Application::ExitCode() & 0xFF;
+        } else {
+            ScenarioRunner runner(std::cout, std::cerr);
+            status = runner.RunFile(*options->scenario);
+        }
     }
     PlayerPrefs::Close();
     if (!options->prefs) std::filesystem::remove(prefs);

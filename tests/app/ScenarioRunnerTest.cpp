@@ -87,6 +87,16 @@ TEST(ScenarioRunner, BadLinesEndTheRunNamingTheLine) {
     }
 }
 
+TEST(ScenarioRunner, BrokenConfigurationQuitsWith255) {
+    const fs::path assets = fs::temp_directory_path() / ("folio-runner-assets-" + std::to_string(::getpid()));
+    fs::create_directories(assets);
+    std::ofstream(assets / "game_configs.json") << R"({"chapters": [ {"name": "One", "pages": 7} ]})";
+    const RunResult run = RunFolio("frames 1\n", "--assets " + assets.string());
+    fs::remove_all(assets);
+    EXPECT_EQ(run.status, 255);
+    EXPECT_NE(run.err.find("Game configuration issue. Exiting."), std::string::npos) << run.err;
+}
+
 TEST(ScenarioRunner, PrefsFileIsTheCallersChoice) {
     const fs::path prefs = fs::temp_directory_path() / ("folio-runner-prefs-" + std::to_string(::getpid()) + ".json");
     std::ofstream(prefs) << R"({"CurrentLevel": "Page1_2", "PlayerHealth": 3})";
