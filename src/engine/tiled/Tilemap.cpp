@@ -1,0 +1,187 @@
+#include "engine/tiled/Tilemap.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/tiled/GridOutline.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace folio {
+
+namespace {
+
+TileProperty PropertyFromJson(const nlohmann::json& j) {
+    if (j.is_boolean()) return j.get<bool>();
+    if (j.is_number_integer()) return j.get<int>();
+    if (j.is_number()) return j.get<float>();
+    if (j.is_string()) return j.get<std::string>();
+    throw std::invalid_argument("a tile property must be a bool, a number or a string");
+}
+
+}  // namespace
+
+void to_json(nlohmann::json& j, const TilesetInfo& t) {
+    j = {{"name", t.name},
+         {"image", t.image},
+         {"tileWidth", t.tileWidth},
+         {"tileHeight", t.tileHeight},
+         {"columns", t.columns},
+         {"margin", t.margin},
+         {"spacing", t.spacing},
+         {"imageWidth", t.imageWidth},
+         {"imageHeight", t.imageHeight}};
+}
+
+void from_json(const nlohmann::json& j, TilesetInfo& t) {
+    t.name = j.value("name", std::string());
+    t.image = j.value("image", std::string());
+    t.tileWidth = j.value("tileWidth", 0);
+    t.tileHeight = j.value("tileHeight", 0);
+    t.columns = j.value("columns", 0);
+    t.margin = j.value("margin", 0);
+    t.spacing = j.value("spacing", 0);
+    t.imageWidth = j.value("imageWidth", 0);
+    t.imageHeight = j.value("imageHeight", 0);
+}
+
+void to_json(nlohmann::json& j, const Tile& t) {
+    j = {{"tileset", t.tileset}, {"id", t.id}, {"solid", t.solid}, {"surface", t.surface}};
+    if (!t.image.empty()) j["image"] = t.image;
+    if (t.properties.empty()) return;
+    nlohmann::json& properties = j["properties"];
+    for (const auto& [name, value] : t.properties) std::visit([&](const auto& v) { properties[name] = v; }, value);
+}
+
+void from_json(const nlohmann::json& j, Tile& t) {
+    t.tileset = j.at("tileset").get<int>();
+    t.id = j.at("id").get<int>();
+    t.image = j.value("image", std::string());
+    t.solid = j.value("solid", true);
+    t.surface = j.value("surface", std::string());
+    t.properties.clear();
+    if (j.contains("properties"))
+        for (const auto& [name, value] : j.at("properties").items()) t.properties[name] = PropertyFromJson(value);
+}
+
+FOLIO_REGISTER(Tilemap) {
+    type.Field("width", &Tilemap::m_width);
+    type.Field("height", &Tilemap::m_height);
+    type.Field("cellSize", &Tilemap::m_cellSize);
+    type.Field("origin", &Tilemap::m_origin);
+    type.Field("collision", &Tilemap::m_collision);
+    type.Field("sortingOrder", &Tilemap::m_sortingOrder);
+    type.Field("tilesets", &Tilemap::m_tilesets);
+    type.Field("tiles", &Tilemap::m_tiles);
+    type.Field("cells", &Tilemap::m_cells);
+    type.Field("flips", &Tilemap::m_flips);
+}
+
+void Tilemap::Awake() {
+    const size_t expected =
+        m_width > 0 && m_height > 0 ? static_cast<size_t>(m_width) * static_cast<size_t>(m_height) : 0;
+    if (m_cells.size() != expected || (!m_flips.empty() && m_flips.size() != expected))
+        Debug::LogError("Tilemap '" + name() + "': " + std::to_string(m_cells.size()) + " cells for a " +
+                        std::to_string(m_width) + " x " + std::to_string(m_height) + " grid");
+    for (int palette : m_cells)
+        if (palette < 0 || palette > static_cast<int>(m_tiles.size())) {
+            Debug::LogError("Tilemap '" + name() + "': cell names tile " + std::to_string(palette) + " of " +
+                            std::to_string(m_tiles.size()) + "; such cells are empty");
+            break;
+        }
+}
+
+bool Tilemap::InBounds(TileCell cell) const {
+    return cell.x >= 0 && cell.y >= 0 && cell.x < m_width && cell.y < m_height;
+}
+
+// -1 outside the grid, and where loaded cell data falls short of it.
+int Tilemap::CellIndex(TileCell cell) const {
+    if (!InBounds(cell)) return -1;
+    const int i = cell.y * m_width + cell.x;
+    return static_cast<size_t>(i) < m_cells.size() ? i : -1;
+}
+
+TileCell Tilemap::LocalToCell(Vector2 local) const {
+    const Vector2 p = local - m_origin;
+    return {static_cast<int>(std::floor(p.x / m_cellSize.x)), static_cast<int>(std::floor(p.y / m_cellSize.y))};
+}
+
+TileCell Tilemap::WorldToCell(Vector2 world) const {
+    return LocalToCell(Vector2(transform()->InverseTransformPoint(world)));
+}
+
+Vector2 Tilemap::CellToLocal(TileCell cell) const {
+    return m_origin + Vector2::Scale({static_cast<float>(cell.x), static_cast<float>(cell.y)}, m_cellSize);
+}
+
+Vector2 Tilemap::CellCenterLocal(TileCell cell) const { return CellToLocal(cell) + m_cellSize * 0.5f; }
+
+const Tile* Tilemap::GetTile(TileCell cell) const {
+    const int i = CellIndex(cell);
+    if (i < 0) return nullptr;
+    const int palette = m_cells[static_cast<size_t>(i)];
+    if (palette <= 0 || palette > static_cast<int>(m_tiles.size())) return nullptr;
+    return &m_tiles[static_cast<size_t>(palette - 1)];
+}
+
+int Tilemap::GetFlip(TileCell cell) const {
+    const int i = CellIndex(cell);
+    return i >= 0 && static_cast<size_t>(i) < m_flips.size() ? m_flips[static_cast<size_t>(i)] : k_FlipNone;
+}
+
+const TileProperty* Tilemap::GetTileProperty(TileCell cell, std::string_view name) const {
+    const Tile* tile = GetTile(cell);
+    if (!tile) return nullptr;
+    const auto it = tile->properties.find(name);
+    return it == tile->properties.end() ? nullptr : &it->second;
+}
+
+const std::string& Tilemap::GetSurface(Vector2 worldPoint) const {
+    static const std::string none;
+    const Tile* tile = GetTile(WorldToCell(worldPoint));
+    return tile ? tile->surface : none;
+}
+
+bool Tilemap::IsSolid(int x, int y) const {
+    if (!m_collision) return false;
+    const Tile* tile = GetTile({x, y});
+    return tile && tile->solid;
+}
+
+std::vector<std::vector<Vector2>> Tilemap::SolidOutlines() const {
+    auto paths = TraceGridOutlines(m_width, m_height, [this](int x, int y) { return IsSolid(x, y); });
+    for (auto& path : paths)
+        for (Vector2& p : path) p = m_origin + Vector2::Scale(p, m_cellSize);
+    return paths;
+}
+
+void Tilemap::Resize(int width, int height) {
+    m_width = std::max(width, 0);
+    m_height = std::max(height, 0);
+    m_cells.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0);
+    m_flips.clear();
+}
+
+void Tilemap::SetTile(TileCell cell, const Tile& tile, int flip) {
+    const int i = CellIndex(cell);
+    if (i < 0) return;
+    auto same = [&](const Tile& t) { return t.tileset == tile.tileset && t.id == tile.id; };
+    auto it = std::find_if(m_tiles.begin(), m_tiles.end(), same);
+    if (it == m_tiles.end()) it = m_tiles.insert(m_tiles.end(), tile);
+    m_cells[static_cast<size_t>(i)] = static_cast<int>(it - m_tiles.begin()) + 1;
+    if (flip != k_FlipNone && m_flips.empty()) m_flips.assign(m_cells.size(), k_FlipNone);
+    if (static_cast<size_t>(i) < m_flips.size()) m_flips[static_cast<size_t>(i)] = flip;
+}
+
+void Tilemap::ClearTile(TileCell cell) {
+    const int i = CellIndex(cell);
+    if (i < 0) return;
+    m_cells[static_cast<size_t>(i)] = 0;
+    if (static_cast<size_t>(i) < m_flips.size()) m_flips[static_cast<size_t>(i)] = k_FlipNone;
+}
+
+}  // namespace folio
