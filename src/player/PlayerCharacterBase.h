@@ -1,0 +1,160 @@
+#pragma once
+// The body of a player figure: a rigid body moved by its motor, with a capsule, a sprite and an
+// animation state machine. It moves only through one move vector (units per second), which the
+// movement operations edit; once per physics step it hands move vector x step time to the motor.
+// Which operations run is decided by the state machine: each state carries a callback (see
+// PlayerStateCallbacks.h) that calls a fixed list of them while the state is current, and the
+// parameters those operations write drive the transitions.
+//
+// PlayerCharacter is the figure the user controls; a replay clone derives from this class too.
+
+#include "engine/core/Layers.h"
+#include "engine/core/Math.h"
+#include "engine/core/Template.h"
+#include "engine/animation/AnimatorStateInfo.h"
+#include "portals/Portable.h"
+
+#include <vector>
+
+namespace folio {
+
+class Animator;
+class CapsuleCollider2D;
+class CharacterController2D;
+class Component;
+class PlayerInputBase;
+class SpriteRenderer;
+struct Tile;
+
+class PlayerCharacterBase : public Portable {
+    FOLIO_TYPE(PlayerCharacterBase)
+public:
+    static constexpr float k_MinHurtJumpAngle = 0.001f;
+    static constexpr float k_MaxHurtJumpAngle = 89.999f;
+    // While grounded the downward speed is capped at this many steps' worth of gravity.
+    static constexpr float k_GroundedStickingVelocityMultiplier = 3.0f;
+    static constexpr int bulletPoolSize = 10;
+
+    // -- tuning, set in the scene --
+    Ref<SpriteRenderer> spriteRenderer;
+    float hurtJumpAngle = 45;
+    float hurtJumpSpeed = 5;
+    float flickeringDuration = 0.1f;
+    float maxSpeed = 10;             // units per second
+    float groundAcceleration = 100;  // units per second squared, with input
+    float groundDeceleration = 100;  // units per second squared, without input
+    float pushingSpeedProportion = 1;
+    float airborneAccelProportion = 1;
+    float airborneDecelProportion = 1;
+    float gravity = 50;  // units per second squared
+    float jumpSpeed = 20;
+    float jumpAbortSpeedReduction = 100;  // units per second squared off a rising speed, jump released
+    bool spriteOriginallyFacesLeft = false;
+    float bulletSpeed = 5;
+    Vector2 climbDestination;
+    Vector2 positionBeforeClimbStart;
+    TemplateHandle portalBulletTemplate;
+    Ref<GameObject> portalBulletSpawnPoint;
+
+    // -- state --
+    bool isHanging = false, isClimbing = false, isClimbAttempting = false;
+    LayerMask platformLayerMask;
+    int playerLayer = 0;
+    float theta = 75, thetaRadian = 1.3089969f;
+    bool updateHappened = false;
+    float climbProgress = 0;
+    bool climbAnimationStarted = false, cancelClimbing = false;
+    int maxHealth = 5, health = 5, healthRegenTimeout = 60;
+    bool isHeartGenerationTimerActive = false, levelFailed = false;
+    // The control source; set by the owning class.
+    PlayerInputBase* input = nullptr;
+
+    bool IsHanging() const { return isHanging; }
+    bool IsClimbing() const { return isClimbing; }
+    bool IsClimbAttempting() const { return isClimbAttempting; }
+    bool InPause() const { return m_InPause; }
+
+    // -- the move vector --
+    void SetMoveVector(Vector2 v) { m_MoveVector = v; }
+    void SetHorizontalMovement(float x) { m_MoveVector.x = x; }
+    void SetVerticalMovement(float y) { m_MoveVector.y = y; }
+    void IncrementMovement(Vector2 d) { m_MoveVector += d; }
+    void IncrementHorizontalMovement(float d) { m_MoveVector.x += d; }
+    void IncrementVerticalMovement(float d) { m_MoveVector.y += d; }
+    Vector2 GetMoveVector() const { return m_MoveVector; }
+
+    // -- movement steps, called by the state callbacks with the dt of their update --
+    void GroundedHorizontalMovement(bool useInput, float speedScale = 1);
+    void GroundedVerticalMovement();
+    void AirborneHorizontalMovement();
+    void AirborneVerticalMovement();
+    // Jump abort: a rising body whose jump is released loses speed, unless it just came out
+    // of a portal.
+    void UpdateJump();
+    bool CheckForJumpInput() const;
+    bool CheckForGrounded();
+    void CheckForCrouching();
+    void UpdateFacing();
+    void UpdateFacing(bool faceLeft);
+    void TeleportToColliderBottom();
+
+    // Operations whose behaviour arrives with crates, aiming, climbing and health.
+    void CheckForPushing();
+    void CheckForPulling();
+    void MovePushable();
+    void StartPushing();
+    void Fire();
+    Vector2 GetHurtDirection() const;
+    void UpdateClimbing();
+
+    // +1 facing right, -1 facing left.
+    float GetFacing() const;
+    bool IsFalling() const;
+    // Carries the body (a platform it rides); a climb in progress moves along.
+    void Move(Vector2 movement);
+    virtual void OnLanding() {}
+    virtual void OnHurtPost() {}
+    // Called by animation events of the run cycle.
+    virtual void PlayFootstep();
+    // The world turned upside down about the origin.
+    void OnGravityInvert();
+
+    CharacterController2D* motor() const { return m_CharacterController2D; }
+    Animator* animator() const { return m_Animator; }
+    // The tile under the feet while grounded, or null.
+    const Tile* currentSurface() const { return m_CurrentSurface; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter2D(const Collision2D& collision) override;
+
+protected:
+    // Steps shared with derived classes, in the order their own hooks call them.
+    void BaseAwake();
+    void BaseStart();
+    void BaseFixedUpdate();
+    void FindCurrentSurface();
+
+    CharacterController2D* m_CharacterController2D = nullptr;
+    Animator* m_Animator = nullptr;
+    CapsuleCollider2D* m_Capsule = nullptr;
+    Transform* m_Transform = nullptr;
+    Vector2 m_MoveVector;
+    bool m_IsPulling = false;
+    const Tile* m_CurrentSurface = nullptr;
+    Vector2 m_StartingPosition;
+    bool m_StartingFacingLeft = false;
+    bool m_InPause = false;
+
+    // Parameter ids, computed once.
+    static constexpr int m_HashHorizontalSpeedPara = AnimatorNameHash("HorizontalSpeed");
+    static constexpr int m_HashVerticalSpeedPara = AnimatorNameHash("VerticalSpeed");
+    static constexpr int m_HashGroundedPara = AnimatorNameHash("Grounded");
+    static constexpr int m_HashCrouchingPara = AnimatorNameHash("Crouching");
+    static constexpr int m_HashPushingPara = AnimatorNameHash("Pushing");
+    static constexpr int m_HashPullingPara = AnimatorNameHash("Pulling");
+};
+
+}  // namespace folio
