@@ -6,7 +6,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/physics/ShapeColliders.h"
+#include "engine/physics/CapsuleCollider2D.h"
 #include "foundation/MovingGround.h"
 
 namespace folio {

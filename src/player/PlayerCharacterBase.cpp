@@ -8,7 +8,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/physics/ShapeColliders.h"
+#include "engine/physics/CapsuleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tiled/Tilemap.h"
 #include "foundation/CharacterController2D.h"

@@ -1,0 +1,87 @@
+#include "input/InputButton.h"
+
+#include "input/ControllerNames.h"
+#include "input/TouchSource.h"
+
+namespace folio {
+
+namespace {
+// After a physics step the fresh value stands alone; without one it adds to what the step
+// consumers have not yet seen.
+void Latch(bool& state, bool& latch, bool fresh, bool physicsStepHappened) {
+    if (physicsStepHappened) {
+        state = fresh;
+        latch = fresh;
+        return;
+    }
+    state = fresh || latch;
+    latch = latch || state;
+}
+}  // namespace
+
+InputButton::InputButton(KeyCode key, XboxControllerButtons controllerButton)
+    : InputButton(key, controllerButton, TouchAxes::None) {}
+
+InputButton::InputButton(KeyCode key, XboxControllerButtons controllerButton, TouchAxes touchInput)
+    : key(key), controllerButton(controllerButton), touchInput(touchInput) {}
+
+InputButton::InputButton(TouchAxes touchInput) : touchInput(touchInput) {}
+
+void InputButton::Get(bool physicsStepHappened, InputType inputType) {
+    if (!m_Enabled) {
+        Down = Held = Up = false;
+        return;
+    }
+    if (!m_GettingInput) return;
+    switch (inputType) {
+        case InputType::MouseAndKeyboard:
+            ReadLatched(physicsStepHappened, Input::GetKeyDown(key), Input::GetKey(key), Input::GetKeyUp(key));
+            break;
+        case InputType::Controller: {
+            const ControllerButtonState pad = ReadControllerButton(controllerButton);
+            ReadLatched(physicsStepHappened, pad.down, pad.held, pad.up);
+            break;
+        }
+        case InputType::Touch: ReadTouch(physicsStepHappened); break;
+    }
+}
+
+void InputButton::ReadLatched(bool physicsStepHappened, bool down, bool held, bool up) {
+    Latch(Down, m_AfterStepDown, down, physicsStepHappened);
+    Latch(Held, m_AfterStepHeld, held, physicsStepHappened);
+    Latch(Up, m_AfterStepUp, up, physicsStepHappened);
+}
+
+void InputButton::ReadTouch(bool physicsStepHappened) {
+    if (key == KeyCode::Escape) {
+        Down = Input::GetKeyDown(key);
+        Held = Input::GetKey(key);
+        Up = Input::GetKeyUp(key);
+    }
+    switch (touchInput) {
+        case TouchAxes::VerticalAxis: {
+            TouchSource& touch = TouchSource::Active();
+            const bool down = touch.GetJumpDown();
+            const bool held = touch.GetJumpHeld();
+            Latch(Down, m_AfterStepDown, down, physicsStepHappened);
+            Latch(Held, m_AfterStepHeld, held, physicsStepHappened);
+            break;
+        }
+        // Taps resolve late and once, so they land in Up alone.
+        case TouchAxes::MainFire: Up = TouchSource::Active().GetMainFireStatus(); break;
+        case TouchAxes::SecondaryFire: Up = TouchSource::Active().GetSecondaryFireStatus(); break;
+        default: break;
+    }
+}
+
+Routine InputButton::ReleaseControl(bool resetValues) {
+    m_GettingInput = false;
+    if (!resetValues) co_return;
+    if (Down) Up = true;
+    Down = Held = false;
+    m_AfterStepDown = m_AfterStepHeld = m_AfterStepUp = false;
+    co_await NextFrame{};
+    Up = false;
+}
+
+}  // namespace folio

@@ -1,0 +1,72 @@
+#pragma once
+// One button of the game's controls: a keyboard key or mouse button, a controller button and a
+// touch signal, of which the owner's input type picks one each frame.
+//
+// Presses are latched across frames that run no physics step: a press or release seen in such
+// a frame stays visible in Down / Up (and Held stays on) until the first read after a physics
+// step, so fixed-step code never misses a tap that fell between two steps. A read that follows
+// a physics step reports exactly the device's state of that frame.
+
+#include "engine/core/Routine.h"
+#include "engine/input/Input.h"
+#include "input/InputTypes.h"
+
+namespace folio {
+
+class InputComponent;
+
+class InputButton {
+public:
+    KeyCode key = KeyCode::None;
+    XboxControllerButtons controllerButton = XboxControllerButtons::None;
+    // The touch signal that drives the button in touch mode.
+    TouchAxes touchInput = TouchAxes::None;
+
+    // The state readers see: went down this frame, is held, went up this frame. Written by the
+    // reads; owners that replay recorded input set them directly.
+    bool Down = false;
+    bool Held = false;
+    bool Up = false;
+
+    // Every button starts enabled and getting input, with nothing pressed.
+    InputButton() = default;
+    InputButton(KeyCode key, XboxControllerButtons controllerButton);
+    InputButton(KeyCode key, XboxControllerButtons controllerButton, TouchAxes touchInput);
+    explicit InputButton(TouchAxes touchInput);
+
+    // A disabled button reads as idle (all states false) every frame, whether or not it is
+    // getting input.
+    bool Enabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled) { m_Enabled = enabled; }
+    void Enable() { m_Enabled = true; }
+    void Disable() { m_Enabled = false; }
+
+    // False while control is released: the reads leave the states as they are.
+    bool GettingInput() const { return m_GettingInput; }
+    void GainControl() { m_GettingInput = true; }
+
+    // Reads this frame's state from the device `inputType` names; `physicsStepHappened` tells
+    // whether a physics step has run since the previous read (see the latching above). In
+    // touch mode the Escape key still reads from the keyboard, unlatched, so pausing works.
+    void Get(bool physicsStepHappened, InputType inputType);
+
+private:
+    friend class InputComponent;
+
+    // Stops reading. With `resetValues` the button lets go: a press in progress reports Up for
+    // one frame, everything else clears. Runs as a routine of the owning component, which
+    // must outlive it.
+    Routine ReleaseControl(bool resetValues);
+
+    void ReadLatched(bool physicsStepHappened, bool down, bool held, bool up);
+    void ReadTouch(bool physicsStepHappened);
+
+    bool m_Enabled = true;
+    bool m_GettingInput = true;
+    // Each state seen since the last physics step.
+    bool m_AfterStepDown = false;
+    bool m_AfterStepHeld = false;
+    bool m_AfterStepUp = false;
+};
+
+}  // namespace folio

@@ -1,0 +1,115 @@
+#include "input/PlayerInput.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/input/Input.h"
+#include "foundation/PersistentDataManager.h"
+
+#include <type_traits>
+
+namespace folio {
+
+FOLIO_REGISTER(PlayerInput) {
+    type.Base<InputComponent>();
+    type.Field("IsInverted", &PlayerInput::IsInverted);
+    type.Field("dataSettings", &PlayerInput::dataSettings);
+    type.Operation("EnableMeleeAttacking", &PlayerInput::EnableMeleeAttacking);
+    type.Operation("DisableMeleeAttacking", &PlayerInput::DisableMeleeAttacking);
+    type.Operation("EnableRangedAttacking", &PlayerInput::EnableRangedAttacking);
+    type.Operation("DisableRangedAttacking", &PlayerInput::DisableRangedAttacking);
+}
+
+Ref<PlayerInput> PlayerInput::s_Instance;
+
+template <class F>
+void PlayerInput::ForEachControl(F&& f) {
+    f(Pause);
+    f(Interact);
+    f(MeleeAttack);
+    f(RangedAttack);
+    f(FireMain);
+    f(FireSecondary);
+    f(Jump);
+    f(Horizontal);
+    f(Vertical);
+    f(targetAxis);
+}
+
+void PlayerInput::GetInputs(bool physicsStepHappened) {
+    ForEachControl([&](auto& control) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(control)>, InputButton>)
+            control.Get(physicsStepHappened, inputType);
+        else
+            control.Get(inputType);
+    });
+    if (Input::GetKeyDown(KeyCode::F12)) m_DebugMenuIsOpen = !m_DebugMenuIsOpen;
+    if (IsInverted) {
+        InvertIfRead(Horizontal);
+        InvertIfRead(Vertical);
+    }
+}
+
+// An axis that is not getting input kept last frame's value, which was negated back then.
+void PlayerInput::InvertIfRead(InputAxis& axis) {
+    if (axis.GettingInput() && axis.Value != 0.0f) axis.Value = -axis.Value;
+}
+
+void PlayerInput::GainControl() {
+    m_HaveControl = true;
+    ForEachControl([this](auto& control) { GainControl(control); });
+}
+
+void PlayerInput::ReleaseControl(bool resetValues) {
+    m_HaveControl = false;
+    ForEachControl([this, resetValues](auto& control) { ReleaseControl(control, resetValues); });
+}
+
+void PlayerInput::SetDataSettings(std::string_view dataTag, PersistenceType persistenceType) {
+    dataSettings.dataTag = std::string(dataTag);
+    dataSettings.persistenceType = persistenceType;
+}
+
+std::unique_ptr<Data<>> PlayerInput::SaveData() {
+    return std::make_unique<Data<bool, bool>>(MeleeAttack.Enabled(), RangedAttack.Enabled());
+}
+
+void PlayerInput::LoadData(const Data<>& data) {
+    const auto* flags = dynamic_cast<const Data<bool, bool>*>(&data);
+    if (!flags) {
+        Debug::LogWarning("PlayerInput " + name() + ": the record stored under '" + dataSettings.dataTag +
+                          "' is not a pair of attack flags; nothing loaded");
+        return;
+    }
+    MeleeAttack.SetEnabled(flags->value0);
+    RangedAttack.SetEnabled(flags->value1);
+}
+
+void PlayerInput::ClaimInstance() {
+    PlayerInput* current = s_Instance.get();
+    if (!current) {
+        s_Instance = this;
+        return;
+    }
+    if (current == this) return;
+    Debug::LogError("There cannot be more than one PlayerInput script.  The instances are " + current->name() +
+                    " and " + name() + ".");
+}
+
+void PlayerInput::Awake() { ClaimInstance(); }
+
+void PlayerInput::OnEnable() {
+    ClaimInstance();
+    PersistentDataManager::RegisterPersister(*this);
+}
+
+void PlayerInput::OnDisable() {
+    // An untagged persister never joined; asking the registry would create one needlessly.
+    if (!dataSettings.dataTag.empty()) PersistentDataManager::UnregisterPersister(*this);
+    if (s_Instance == this) s_Instance = nullptr;
+}
+
+void PlayerInput::Start() {
+    if (Input::touchSupported()) inputType = InputType::Touch;
+}
+
+}  // namespace folio
