@@ -1,52 +1,22 @@
 // Runs the real game binary headlessly, as designers and the recorded page solutions do.
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include "support/RunFolio.h"
 
-#include <cstdio>
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <vector>
+#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-    int status = -1;
-    std::vector<nlohmann::json> lines;
-    std::string err;
-};
-
-RunResult RunFolio(const std::string& scenarioText, const std::string& extraArgs = {}) {
-    const fs::path dir = fs::temp_directory_path() / ("folio-runner-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path scn = dir / "test.scn", err = dir / "stderr.txt";
-    std::ofstream(scn) << scenarioText;
-    const std::string cmd = std::string(FOLIO_BINARY) + " --headless --scenario " + scn.string() + " " + extraArgs +
-                            " 2>" + err.string();
-    RunResult run;
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    char buffer[4096];
-    std::string out;
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    size_t start = 0;
-    for (size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1)
-        run.lines.push_back(nlohmann::json::parse(out.substr(start, nl - start)));
-    std::ifstream e(err);
-    run.err.assign(std::istreambuf_iterator<char>(e), {});
-    fs::remove_all(dir);
-    return run;
-}
+using folio::testsupport::RunFolio;
+using RunResult = folio::testsupport::FolioRun;
 
 TEST(ScenarioRunner, ExampleScenarioDumpsFieldsAndPreferences) {
-    std::ifstream f(std::string(FOLIO_SOURCE_DIR) + "/assets/scenarios/example.scn");
-    const std::string text((std::istreambuf_iterator<char>(f)), {});
-    const RunResult example = RunFolio(text);
+    const RunResult example = folio::testsupport::RunFolioFile("assets/scenarios/example.scn");
     ASSERT_EQ(example.status, 0) << example.err;
     ASSERT_EQ(example.lines.size(), 5u);
     EXPECT_EQ(example.lines[0]["value"], false);

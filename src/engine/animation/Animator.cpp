@@ -281,6 +281,10 @@ FOLIO_REGISTER(Animator) {
     type.Property<std::string>(
         "updateMode", [](const Animator& a) { return std::string(UpdateModeName(a.updateMode())); },
         [](Animator& a, std::string mode) { a.SetUpdateMode(UpdateModeFromName(mode)); });
+    // What the first layer shows, "Layer.State", for state dumps; read-only.
+    type.Property<std::string>(
+        "state", [](const Animator& a) { return std::string(a.GetCurrentAnimatorStateInfo(0).fullPath); },
+        [](Animator&, std::string) { throw FieldError{"state is read-only; use Play"}; });
     type.Operation("SetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::SetTrigger));
     type.Operation("ResetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::ResetTrigger));
 }
