@@ -1,0 +1,118 @@
+// Juno's body with its motor and state machine on a small level: landing, ceilings, contacts.
+
+#include "player/PlayerCharacterBase.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "foundation/CharacterController2D.h"
+
+#include <gtest/gtest.h>
+
+namespace folio {
+namespace {
+
+constexpr float k_Dt = 0.02f;
+
+struct CountingBody : PlayerCharacterBase {
+    int landings = 0;
+    void OnLanding() override { ++landings; }
+};
+
+struct Level {
+    Engine engine;
+    GameObject* figure = GameObject::Create("Juno");
+    CountingBody* body = nullptr;
+    CharacterController2D* motor = nullptr;
+
+    Level() {
+        figure->SetActive(false);
+        figure->SetLayer(Layers::NameToLayer("Player"));
+        auto* rb = figure->AddComponent<Rigidbody2D>();
+        rb->SetBodyType(RigidbodyType2D::Kinematic);
+        rb->SetStopsAtSolids(true);
+        auto* capsule = figure->AddComponent<CapsuleCollider2D>();
+        capsule->SetSize({1, 2});
+        capsule->SetOffset({0, 1});
+        body = figure->AddComponent<CountingBody>();
+        motor = figure->AddComponent<CharacterController2D>();
+        motor->groundedLayerMask = LayerMask::GetMask({"Platform"});
+        figure->AddComponent<Animator>()->SetController("Juno");
+        figure->SetActive(true);
+    }
+    GameObject* Box(Vector2 centre, Vector2 size) {
+        GameObject* go = GameObject::Create("Box");
+        go->SetLayer(Layers::NameToLayer("Platform"));
+        go->transform()->SetPosition(centre);
+        go->AddComponent<BoxCollider2D>()->SetSize(size);
+        return go;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.RunFrame(k_Dt);
+    }
+    // Runs `f` as the body's state callbacks would: inside a physics step.
+    template <class F>
+    void InStep(F&& f) {
+        engine.clock().inFixedStep = true;
+        f();
+        engine.clock().inFixedStep = false;
+    }
+};
+
+TEST(PlayerGrounding, LandingNeedsAFallFasterThanOneUnitPerSecond) {
+    for (const float fall : {-0.9f, -1.1f}) {
+        Level level;
+        level.Box({0, -0.5f}, {8, 1});
+        level.Frames(2);
+        ASSERT_TRUE(level.motor->IsGrounded());
+        level.figure->GetComponent<Animator>()->SetBool("Grounded", false);
+        level.body->SetVerticalMovement(fall);
+        level.InStep([&] { EXPECT_TRUE(level.body->CheckForGrounded()); });
+        EXPECT_EQ(level.body->landings, fall < -1 ? 1 : 0) << fall;
+    }
+}
+
+TEST(PlayerGrounding, CeilingStopsTheRiseBeforeGravity) {
+    Level level;
+    level.Box({0, 2.55f}, {8, 1});
+    level.Frames(2);
+    ASSERT_TRUE(level.motor->IsCeilinged());
+    level.body->SetVerticalMovement(12);
+    level.InStep([&] { level.body->AirborneVerticalMovement(); });
+    EXPECT_FLOAT_EQ(level.body->GetMoveVector().y, -50 * k_Dt);
+}
+
+TEST(PlayerGrounding, FirstContactOutsidePortalsClearsTheTeleportFlag) {
+    Level level;
+    GameObject* portal = level.Box({5, 5}, {1, 1});
+    portal->SetTag("Portal");
+    GameObject* wall = level.Box({-5, 5}, {1, 1});
+    Collision2D touch;
+    touch.collider = portal->GetComponent<BoxCollider2D>();
+    level.body->isJustTeleported = true;
+    level.body->OnCollisionEnter2D(touch);
+    EXPECT_TRUE(level.body->isJustTeleported);
+    touch.collider = wall->GetComponent<BoxCollider2D>();
+    level.body->isInPortalTransition = true;
+    level.body->OnCollisionEnter2D(touch);
+    EXPECT_TRUE(level.body->isJustTeleported);  // still inside the transition
+    level.body->isInPortalTransition = false;
+    level.body->OnCollisionEnter2D(touch);
+    EXPECT_FALSE(level.body->isJustTeleported);
+}
+
+TEST(PlayerGrounding, GravityFlipLowersByTheCapsuleHeight) {
+    Level level;
+    level.figure->transform()->SetPosition({3, 4, 0});
+    level.body->OnGravityInvert();
+    const Vector3 p = level.figure->transform()->position();
+    EXPECT_NEAR(p.x, -3, 1e-4);
+    EXPECT_NEAR(p.y, -6, 1e-4);
+}
+
+}  // namespace
+}  // namespace folio
