@@ -1,0 +1,54 @@
+// The headless frame cost of the first page with Juno running right, next to the Box2D step
+// alone for the same world. Both run on a freshly loaded page, at one physics step per frame
+// (frames of 0.02 s), so their ratio is the overhead of everything but physics.
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace folio;
+
+constexpr float k_Step = 0.02f;
+
+// A page with Juno holding right, run long enough that she is in full stride.
+struct RunningPage {
+    Engine engine;
+    RunningPage() {
+        PlayerPrefs::Open(std::filesystem::temp_directory_path() / "folio-bench-prefs.json");
+        engine.scenes().LoadScene("Page1_1");
+        engine.input().QueueKey(KeyCode::D, true);
+        for (int i = 0; i < 50; ++i) engine.RunFrame(k_Step);
+    }
+    ~RunningPage() { PlayerPrefs::Close(); }
+};
+
+void BM_PageFrame(benchmark::State& state) {
+    RunningPage page;
+    GameObject* juno = GameObject::Find("Juno");
+    int frame = 0;
+    for (auto _ : state) {
+        page.engine.RunFrame(k_Step);
+        // Back to the start before she reaches the far wall, so she keeps running.
+        if (++frame % 150 == 0) juno->transform()->SetPosition({3, 2, 0});
+    }
+}
+BENCHMARK(BM_PageFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PageBox2DStepOnly(benchmark::State& state) {
+    RunningPage page;
+    b2World& world = PhysicsWorld::Get().box2d();
+    for (auto _ : state) world.Step(k_Step, 8, 3);
+}
+BENCHMARK(BM_PageBox2DStepOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
