@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
+
 namespace folio {
 
 namespace {
@@ -37,7 +39,7 @@ public:
             Transform* t = root->transform()->Find(path.substr(slash + 1));
             return t ? t->gameObject() : nullptr;
         };
-        for (GameObject* r : *m_sceneRoots)
+        for (GameObject* r : RootsNamed(rootName))
             if (GameObject* g = descend(r)) return g;
         GameObject* found = nullptr;
         Engine::Instance().scenes().ForEachScene([&](const Scene& s) {
@@ -48,16 +50,33 @@ public:
     }
 
 private:
+    // The document's roots by name, indexed as they come: a scene refers to its objects by
+    // name many times over, and a scan of all roots per reference made loading quadratic.
+    const std::vector<GameObject*>& RootsNamed(std::string_view name) const {
+        for (; m_indexed < m_sceneRoots->size(); ++m_indexed) {
+            GameObject* r = (*m_sceneRoots)[m_indexed];
+            m_rootsByName[r->name()].push_back(r);
+        }
+        static const std::vector<GameObject*> none;
+        const auto it = m_rootsByName.find(name);
+        return it == m_rootsByName.end() ? none : it->second;
+    }
+
     const std::vector<GameObject*>* m_sceneRoots;
     GameObject* m_root;
+    mutable std::map<std::string, std::vector<GameObject*>, std::less<>> m_rootsByName;
+    mutable size_t m_indexed = 0;
 };
 
+// Points into the document, which outlives the build; the owner's place is shared by its fields
+// and only spelled out when one is at fault.
 struct PendingField {
     Ref<Component> target;
     std::string field;
-    json value;
-    std::string place;
+    const json* value;
+    std::shared_ptr<const std::string> owner;  // "<place> Type", the field follows after a '.'
     const Context* ctx;
+    std::string place() const { return *owner + "." + field; }
 };
 
 Component* FindComponentByTypeName(GameObject& go, std::string_view typeName) {
@@ -80,6 +99,7 @@ struct DocumentBuilder::Impl {
     std::vector<Ref<GameObject>> created;
     std::vector<PendingField> fields;
     std::vector<std::unique_ptr<Context>> contexts;
+    std::vector<TemplateHandle> templates;  // their nodes hold field values until pass 2
     const Context* sceneContext;
 
     Impl(Scene& s, std::string src) : scene(s), source(std::move(src)) {
@@ -140,6 +160,7 @@ struct DocumentBuilder::Impl {
             if (!type) Fail(cplace, "unknown component type '" + typeName + "'");
             if (!type->factory) Fail(cplace, "component type '" + typeName + "' cannot be created");
             Component* comp = go.AttachComponent(type->factory());
+            const auto owner = std::make_shared<const std::string>(cplace + " " + typeName);
             for (const auto& [key, value] : c.items()) {
                 if (key == "type") continue;
                 if (key == "enabled") {
@@ -147,7 +168,7 @@ struct DocumentBuilder::Impl {
                     comp->SetEnabled(value.get<bool>());
                     continue;
                 }
-                fields.push_back({comp, key, value, cplace + " " + typeName + "." + key, ctx});
+                fields.push_back({comp, key, &value, owner, ctx});
             }
         }
     }
@@ -166,8 +187,8 @@ struct DocumentBuilder::Impl {
         for (const auto& [key, value] : overrides.items()) {
             const size_t slash = key.rfind('/');
             const std::string path = slash == std::string::npos ? std::string() : key.substr(0, slash);
-            const std::string spec = slash == std::string::npos ? key : key.substr(slash + 1);
-            const size_t dot = spec.find('.');
+            const std::string member = slash == std::string::npos ? key : key.substr(slash + 1);
+            const size_t dot = member.find('.');
             if (dot == std::string::npos) Fail(place, "override '" + key + "' is not of the form Component.field");
             GameObject* target = &root;
             if (!path.empty()) {
@@ -175,10 +196,22 @@ struct DocumentBuilder::Impl {
                 if (!t) Fail(place, "override '" + key + "': no child '" + path + "'");
                 target = t->gameObject();
             }
-            Component* comp = FindComponentByTypeName(*target, spec.substr(0, dot));
-            if (!comp) Fail(place, "override '" + key + "': no component " + spec.substr(0, dot));
-            fields.push_back({comp, spec.substr(dot + 1), value, place + " " + key, ctx});
+            const std::string typeName = member.substr(0, dot);
+            Component* comp = FindComponentByTypeName(*target, typeName);
+            if (!comp) Fail(place, "override '" + key + "': no component " + typeName);
+            const std::string pathPart = key.substr(0, key.size() - member.size());  // "Child/Path/" or ""
+            const auto owner = std::make_shared<const std::string>(place + " " + pathPart + typeName);
+            fields.push_back({comp, member.substr(dot + 1), &value, owner, ctx});
         }
+    }
+
+    // A template's object tree; paths in its fields start at its root.
+    GameObject* CreateTemplateTree(const json& node, Transform* parent, const std::string& place, bool isRoot) {
+        contexts.push_back(std::make_unique<Context>(&roots, nullptr));
+        Context* inner = contexts.back().get();
+        GameObject* go = CreateNode(node, parent, place, inner, isRoot);
+        *inner = Context(&roots, go);
+        return go;
     }
 
     GameObject* CreateNode(const json& node, Transform* parent, const std::string& place, const Context* ctx,
@@ -189,15 +222,13 @@ struct DocumentBuilder::Impl {
             const std::string name = Read<std::string>(node, "template", place);
             auto tpl = Template::Load(name);
             if (!tpl) Fail(place, "template '" + name + "' could not be loaded");
-            contexts.push_back(std::make_unique<Context>(&roots, nullptr));
-            Context* inner = contexts.back().get();
-            go = CreateNode(tpl->node(), parent, place + " (template " + name + ")", inner, isRoot);
-            *inner = Context(&roots, go);
+            templates.push_back(tpl);
+            go = CreateTemplateTree(tpl->node(), parent, place + " (template " + name + ")", isRoot);
             if (!node.contains("name")) go->SetName(name);
             ApplyObjectSettings(*go, node, place);
             if (node.contains("fields")) AddOverrides(*go, node["fields"], place, ctx);
         } else {
-            go = scene.CreateInactiveObject(node.value("name", std::string("GameObject")), parent);
+            go = scene.CreateInactiveObject("GameObject", parent);  // the name is checked with the rest
             created.emplace_back(go);
             if (isRoot) {
                 roots.push_back(go);
@@ -226,6 +257,10 @@ GameObject* DocumentBuilder::CreateRoot(const nlohmann::json& node, Transform* p
     return m_impl->CreateNode(node, parent, place, m_impl->sceneContext, true);
 }
 
+GameObject* DocumentBuilder::CreateTemplateRoot(const nlohmann::json& node, Transform* parent, const std::string& place) {
+    return m_impl->CreateTemplateTree(node, parent, place, true);
+}
+
 void DocumentBuilder::ApplyFields() {
     auto pending = std::move(m_impl->fields);
     m_impl->fields.clear();
@@ -233,10 +268,12 @@ void DocumentBuilder::ApplyFields() {
         Component* c = f.target.get();
         if (!c) continue;
         try {
-            if (!TypeRegistry::SetField(*c, f.field, f.value, *f.ctx))
-                m_impl->Fail(f.place, "unknown field '" + f.field + "'");
+            if (!TypeRegistry::SetField(*c, f.field, *f.value, *f.ctx))
+                m_impl->Fail(f.place(), "unknown field '" + f.field + "'");
         } catch (const FieldError& e) {
-            m_impl->Fail(f.place, e.message);
+            m_impl->Fail(f.place(), e.message);
+        } catch (const std::exception& e) {  // a codec that let a library error through
+            m_impl->Fail(f.place(), e.what());
         }
     }
 }

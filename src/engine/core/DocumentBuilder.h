@@ -29,6 +29,8 @@ public:
     // Pass 1 for one top-level node: the object tree, inactive. `place` names it in errors.
     // Throws DocumentError.
     GameObject* CreateRoot(const nlohmann::json& node, Transform* parent, const std::string& place);
+    // The same for the root node of a template: paths in its fields start at that root.
+    GameObject* CreateTemplateRoot(const nlohmann::json& node, Transform* parent, const std::string& place);
     // Pass 2: every field of everything created so far. Throws DocumentError.
     void ApplyFields();
     // Sets each root's stored active flag, which runs Awake and OnEnable down the trees.

@@ -26,11 +26,14 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
-    // Objects go first, while the modules their components talk to still exist.
-    std::vector<Scene*> scenes;
-    m_scenes->ForEachScene([&](Scene& s) { scenes.push_back(&s); });
-    for (Scene* s : scenes)
-        for (GameObject* root : s->GetRootGameObjects()) DestroyImmediate(root);
+    // Objects go first, while the modules their components talk to still exist; held weakly,
+    // as an OnDestroy may take other roots with it.
+    std::vector<Ref<GameObject>> roots;
+    m_scenes->ForEachScene([&](Scene& s) {
+        for (GameObject* root : s.GetRootGameObjects()) roots.emplace_back(root);
+    });
+    for (const Ref<GameObject>& root : roots)
+        if (GameObject* go = root.get()) DestroyImmediate(go);
     m_scenes.reset();
     m_modules.clear();
     if (s_instance == this) s_instance = nullptr;
@@ -172,6 +175,9 @@ void DestroyComponentCallbacks(Engine& engine, Component& c, bool& awoken, bool&
 }  // namespace
 
 void Engine::DestroyImmediate(Object* object) {
+    // OnDisable and OnDestroy may destroy more; that waits rather than pulling objects and
+    // components out from under the loops here.
+    const DispatchScope scope;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         go->MarkDestroyRequested();
         if (go->m_activeInHierarchy) go->Deactivate();

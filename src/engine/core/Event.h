@@ -69,13 +69,16 @@ public:
     // Code listeners in order of adding, then the bindings in data order. Listeners added
     // during the call run from the next call on.
     void Invoke(Args... args) {
+        ++m_invokeDepth;
         const size_t count = m_listeners.size();
         for (size_t i = 0; i < count; ++i)
             if (m_listeners[i].fn) {
                 auto fn = m_listeners[i].fn;  // a listener may remove itself
                 fn(args...);
             }
-        std::erase_if(m_listeners, [](const Entry& e) { return !e.fn; });
+        // A listener may invoke the event again: only the outermost call may close the gaps,
+        // or the calls further out would index past the end.
+        if (--m_invokeDepth == 0) std::erase_if(m_listeners, [](const Entry& e) { return !e.fn; });
         if (!bindings.empty()) {
             const OperationArg arg = detail::ToOperationArg(args...);
             for (const auto& b : std::vector<EventBinding>(bindings)) b.Fire(arg);
@@ -92,6 +95,7 @@ private:
     };
     std::vector<Entry> m_listeners;
     int m_nextId = 0;
+    int m_invokeDepth = 0;
 };
 
 }  // namespace folio

@@ -50,7 +50,8 @@ void GameObject::Activate() {
     // Index loop: a component's Awake may add components to this object.
     for (size_t i = 0; i < m_components.size() && m_activeInHierarchy; ++i) {
         Component* c = m_components[i].get();
-        if (c->IsDestroyRequested()) continue;
+        // The transform has no lifecycle; listed, it would cost three empty calls per frame.
+        if (c == m_transform || c->IsDestroyRequested()) continue;
         if (!c->m_awoken) {
             c->m_awoken = true;
             c->Awake();

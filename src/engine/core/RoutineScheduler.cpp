@@ -84,7 +84,20 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& s) {
     s->running = true;
     s->handle.resume();
     s->running = false;
-    if (s->handle.done() || s->stopRequested) Finish(*s);
+    if (!s->handle.done() && !s->stopRequested) return;
+    Finish(*s);
+    ResumeWaitersOf(*s);
+}
+
+// A routine that awaits another goes on as soon as that one ends, as after a call, rather
+// than a frame later.
+void RoutineScheduler::ResumeWaitersOf(const RoutineState& finished) {
+    for (size_t i = 0; i < m_routines.size(); ++i) {
+        std::shared_ptr<RoutineState> s = m_routines[i];
+        if (s->done || s->running) continue;
+        const Wait& w = s->handle.promise().wait;
+        if (w.kind == WaitKind::Routine && w.other.get() == &finished) Resume(s);
+    }
 }
 
 void RoutineScheduler::Stop(const Coroutine& routine) {

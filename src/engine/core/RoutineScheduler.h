@@ -31,6 +31,7 @@ public:
 private:
     void Resume(const std::shared_ptr<RoutineState>& s);
     void Finish(RoutineState& s);
+    void ResumeWaitersOf(const RoutineState& finished);
     template <class Pred>
     void ResumeWhere(Pred&& ready);
 

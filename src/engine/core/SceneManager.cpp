@@ -35,9 +35,8 @@ json ParseSceneDocument(std::string_view text, const std::string& source) {
 }
 }  // namespace
 
-void AsyncOperation::await_suspend(Routine::Handle h) {
-    auto self = this;
-    WaitUntil([self] { return self->m_done; }).await_suspend(h);
+void AsyncOperation::await_suspend(Routine::Handle h) const {
+    WaitUntil([status = m_status] { return status->done; }).await_suspend(h);
 }
 
 struct SceneManager::PendingLoad {
@@ -125,17 +124,18 @@ bool SceneManager::Prepare(std::string_view name, LoadSceneMode mode, PendingLoa
 bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     auto load = std::make_unique<PendingLoad>();
     if (!Prepare(name, mode, *load)) return false;
-    load->op = std::make_shared<AsyncOperation>();
+    const auto op = load->op = std::make_shared<AsyncOperation>();
     m_pending.push_back(std::move(load));
-    if (!Engine::Instance().inFrame()) ProcessPending();
-    return true;
+    if (Engine::Instance().inFrame()) return true;
+    ProcessPending();
+    return !op->failed();
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
     auto load = std::make_unique<PendingLoad>();
     auto op = std::make_shared<AsyncOperation>();
     if (!Prepare(name, mode, *load)) {
-        op->m_done = op->m_failed = true;
+        op->m_status->done = op->m_status->failed = true;
         return op;
     }
     load->op = op;
@@ -149,7 +149,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view 
     Scene* s = GetSceneByName(name);
     if (!s) {
         Debug::LogWarning("UnloadSceneAsync: no loaded scene '" + std::string(name) + "'");
-        op->m_done = op->m_failed = true;
+        op->m_status->done = op->m_status->failed = true;
         return op;
     }
     m_pendingUnloads.emplace_back(s, op);
@@ -179,7 +179,10 @@ bool SceneManager::BuildDocument(Scene& scene, const nlohmann::json& document, c
 
 void SceneManager::UnloadNow(Scene& scene) {
     Engine& engine = Engine::Instance();
-    for (GameObject* root : scene.GetRootGameObjects()) engine.DestroyImmediate(root);
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* root : scene.GetRootGameObjects()) roots.emplace_back(root);
+    for (const Ref<GameObject>& root : roots)  // an OnDestroy may take other roots with it
+        if (GameObject* go = root.get()) engine.DestroyImmediate(go);
     scene.m_loaded = false;
     sceneUnloaded.Invoke(scene);
     auto it = std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& p) { return p.get() == &scene; });
@@ -207,25 +210,29 @@ void SceneManager::StepAsync() {
         } catch (const DocumentError& e) {
             Debug::LogError(e.message);
             load->builder->Abort();
-            load->op->m_failed = true;
+            load->op->m_status->failed = true;
             load->built = true;
         }
-        load->op->m_progress = objects.empty() ? 0.9f : 0.9f * static_cast<float>(load->nextNode) / objects.size();
+        load->op->m_status->progress = objects.empty() ? 0.9f : 0.9f * static_cast<float>(load->nextNode) / objects.size();
     }
 }
 
 void SceneManager::Finish(PendingLoad& load) {
     if (load.mode == LoadSceneMode::Single) {
+        // Scenes that later loads are still building stay; their loads replace this one.
+        auto building = [&](const Scene* s) {
+            return std::any_of(m_pending.begin(), m_pending.end(), [&](const auto& p) { return p->scene == s; });
+        };
         std::vector<Scene*> old;
         for (const auto& s : m_scenes)
-            if (s.get() != load.scene) old.push_back(s.get());
+            if (!building(s.get())) old.push_back(s.get());
         for (Scene* s : old) UnloadNow(*s);
     }
     load.scene->m_loaded = true;
     if (load.mode == LoadSceneMode::Single) m_active = load.scene;
     load.builder->Activate();
-    load.op->m_progress = 1;
-    load.op->m_done = true;
+    load.op->m_status->progress = 1;
+    load.op->m_status->done = true;
     sceneLoaded.Invoke(*load.scene, load.mode);
 }
 
@@ -233,8 +240,8 @@ void SceneManager::ProcessPending() {
     for (auto& [scene, op] : m_pendingUnloads) {
         if (std::any_of(m_scenes.begin(), m_scenes.end(), [s = scene](const auto& p) { return p.get() == s; }))
             UnloadNow(*scene);
-        op->m_done = true;
-        op->m_progress = 1;
+        op->m_status->done = true;
+        op->m_status->progress = 1;
     }
     m_pendingUnloads.clear();
 
@@ -253,13 +260,13 @@ void SceneManager::ProcessPending() {
             } catch (const DocumentError& e) {
                 Debug::LogError(e.message);
                 load.builder->Abort();
-                load.op->m_failed = true;
+                load.op->m_status->failed = true;
             }
             load.built = true;
         }
-        if (!load.built || (!load.op->m_failed && !load.op->allowSceneActivation)) break;
-        if (load.op->m_failed) {
-            load.op->m_done = true;
+        if (!load.built || (!load.op->m_status->failed && !load.op->allowSceneActivation)) break;
+        if (load.op->m_status->failed) {
+            load.op->m_status->done = true;
             auto it = std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& p) { return p.get() == load.scene; });
             if (it != m_scenes.end()) m_scenes.erase(it);
         } else {

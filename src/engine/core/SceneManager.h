@@ -27,23 +27,28 @@ enum class LoadSceneMode { Single, Additive };
 
 class AsyncOperation {
 public:
-    bool isDone() const { return m_done; }
+    bool isDone() const { return m_status->done; }
     // 0..0.9 while building, 1 when done.
-    float progress() const { return m_progress; }
+    float progress() const { return m_status->progress; }
     // False holds a built scene back (progress 0.9) until set true again.
     bool allowSceneActivation = true;
     // Set when the load failed; isDone is then true.
-    bool failed() const { return m_failed; }
+    bool failed() const { return m_status->failed; }
 
     // co_await op; inside a routine waits until it is done.
-    bool await_ready() const noexcept { return m_done; }
-    void await_suspend(Routine::Handle h);
+    bool await_ready() const noexcept { return m_status->done; }
+    void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 
 private:
     friend class SceneManager;
-    bool m_done = false, m_failed = false;
-    float m_progress = 0;
+    // Shared, because a compiler may await a copy of the operation (GCC 12 copies even an
+    // lvalue into the routine's frame).
+    struct Status {
+        bool done = false, failed = false;
+        float progress = 0;
+    };
+    std::shared_ptr<Status> m_status = std::make_shared<Status>();
 };
 
 class SceneManager {
@@ -65,7 +70,9 @@ public:
     Scene& persistentScene() { return *m_persistent; }
 
     // False (with a logged error naming the file and the place) when the scene is missing or
-    // malformed; nothing of it is then built and the loaded scenes stay as they are.
+    // malformed; nothing of it is then built and the loaded scenes stay as they are. Asked for
+    // inside a frame, only a missing or unparsable file shows here; faults found while building
+    // at the end of the frame show in the log alone.
     bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     // Destroys the scene's objects at the end of the frame; done then.

@@ -55,7 +55,7 @@ GameObject* Instantiate(const Template& source, const Vector3& position, const Q
     Scene& scene = parent ? *parent->gameObject()->scene() : Engine::Instance().scenes().activeScene();
     DocumentBuilder builder(scene, source.source());
     try {
-        GameObject* root = builder.CreateRoot(source.node(), parent, "template " + source.name());
+        GameObject* root = builder.CreateTemplateRoot(source.node(), parent, "template " + source.name());
         if (!source.node().contains("name")) root->SetName(source.name());
         root->transform()->SetPositionAndRotation(position, rotation);
         builder.ApplyFields();

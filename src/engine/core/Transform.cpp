@@ -141,15 +141,22 @@ void Transform::SetRight(const Vector3& direction) {
 
 void Transform::SetUp(const Vector3& direction) { SetRotation(Quaternion::FromToRotation(Vector3::up(), direction)); }
 
-Vector3 Transform::TransformPoint(const Vector3& local) const { return position() + TransformVector(local); }
+// Points and vectors go through each level's own scale and rotation in turn (not the lossy
+// scale): a parent mirrored with a negative scale must mirror its rotated children as well.
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    const Vector3 inParent = m_localPosition + m_localRotation * Vector3::Scale(m_localScale, local);
+    return m_parent ? m_parent->TransformPoint(inParent) : inParent;
+}
 
 Vector3 Transform::TransformVector(const Vector3& local) const {
-    return rotation() * Vector3::Scale(lossyScale(), local);
+    const Vector3 inParent = m_localRotation * Vector3::Scale(m_localScale, local);
+    return m_parent ? m_parent->TransformVector(inParent) : inParent;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-    const Vector3 d = Quaternion::Inverse(rotation()) * (world - position());
-    const Vector3 s = lossyScale();
+    const Vector3 inParent = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    const Vector3 d = Quaternion::Inverse(m_localRotation) * (inParent - m_localPosition);
+    const Vector3& s = m_localScale;
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
     return {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
 }

@@ -152,8 +152,9 @@ void ReadBindings(std::vector<EventBinding>& out, const nlohmann::json& j, const
     for (size_t i = 0; i < j.size(); ++i) {
         const auto& b = j[i];
         const std::string where = "binding " + std::to_string(i) + ": ";
-        if (!b.is_object() || !b.contains("component") || !b.contains("operation"))
-            throw FieldError{where + "expected {\"target\", \"component\", \"operation\"}"};
+        auto isName = [&](const char* key) { return b.contains(key) && b[key].is_string(); };
+        if (!b.is_object() || !isName("component") || !isName("operation") || (b.contains("target") && !isName("target")))
+            throw FieldError{where + "expected {\"target\", \"component\", \"operation\"} with names as strings"};
         EventBinding e;
         const std::string path = b.value("target", std::string("."));
         e.target = ctx.ResolveObject(path);
