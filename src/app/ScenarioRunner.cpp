@@ -122,14 +122,14 @@ json TransformField(const Transform& t, const std::string& field) {
     throw LineError{"unknown transform field '" + field + "'"};
 }
 
-json ReadField(GameObject& go, const std::string& spec) {
-    const size_t dot = spec.find('.');
+json ReadField(GameObject& go, const std::string& what) {
+    const size_t dot = what.find('.');
     if (dot == std::string::npos) {
-        if (spec == "active") return go.activeInHierarchy();
-        if (spec == "activeSelf") return go.activeSelf();
-        throw LineError{"expected Component.field, transform.FIELD or active, got '" + spec + "'"};
+        if (what == "active") return go.activeInHierarchy();
+        if (what == "activeSelf") return go.activeSelf();
+        throw LineError{"expected Component.field, transform.FIELD or active, got '" + what + "'"};
     }
-    const std::string type = spec.substr(0, dot), field = spec.substr(dot + 1);
+    const std::string type = what.substr(0, dot), field = what.substr(dot + 1);
     if (type == "transform") return TransformField(*go.transform(), field);
     Component* c = FindComponent(go, type);
     if (field == "enabled") return c->enabled();

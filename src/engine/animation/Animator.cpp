@@ -47,10 +47,10 @@ void Animator::Bind() {
     for (const AnimatorLayer& layer : m_controller->layers()) {
         auto& states = m_behaviours.emplace_back(layer.states.size());
         for (size_t s = 0; s < layer.states.size(); ++s)
-            for (const StateBehaviourSpec& spec : layer.states[s].behaviours) {
-                auto behaviour = StateMachineBehaviourRegistry::Create(spec.type);
+            for (const StateBehaviourSpec& entry : layer.states[s].behaviours) {
+                auto behaviour = StateMachineBehaviourRegistry::Create(entry.type);
                 if (!behaviour) continue;  // a hand-written factory may decline
-                behaviour->Configure(*spec.settings);
+                behaviour->Configure(*entry.settings);
                 states[s].push_back(std::move(behaviour));
             }
     }

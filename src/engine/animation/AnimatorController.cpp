@@ -255,23 +255,23 @@ private:
     }
 
     void ReadBehaviour(const json& node, AnimatorState& s, const std::string& place) {
-        StateBehaviourSpec spec;
+        StateBehaviourSpec entry;
         if (node.is_string()) {
-            spec.type = node.get<std::string>();
-            spec.settings = std::make_shared<const json>(json::object());
+            entry.type = node.get<std::string>();
+            entry.settings = std::make_shared<const json>(json::object());
         } else {
             RequireObject(node, place);
-            spec.type = String(node, "type", place);
+            entry.type = String(node, "type", place);
             json settings = node;
             settings.erase("type");
-            spec.settings = std::make_shared<const json>(std::move(settings));
+            entry.settings = std::make_shared<const json>(std::move(settings));
         }
-        if (!StateMachineBehaviourRegistry::Contains(spec.type)) {
-            Debug::LogWarning(m_c.m_source + ": " + place + ": unknown state callback type '" + spec.type +
+        if (!StateMachineBehaviourRegistry::Contains(entry.type)) {
+            Debug::LogWarning(m_c.m_source + ": " + place + ": unknown state callback type '" + entry.type +
                               "'; the state plays without it");
             return;
         }
-        s.behaviours.push_back(std::move(spec));
+        s.behaviours.push_back(std::move(entry));
     }
 
     AnimatorTransition ReadTransition(const json& node, const AnimatorLayer& layer, const std::string& place) {

@@ -73,10 +73,10 @@ bool TemplateHasComponent(const json& root, const TypeInfo& type) {
 // template could not be read), or "" when it can.
 std::string OverrideProblem(const std::string& key, const json* root, const std::string& templateName) {
     const size_t slash = key.rfind('/');
-    const std::string spec = slash == std::string::npos ? key : key.substr(slash + 1);
-    const size_t dot = spec.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == spec.size()) return "is not of the form Component.field";
-    const std::string component = spec.substr(0, dot), field = spec.substr(dot + 1);
+    const std::string target = slash == std::string::npos ? key : key.substr(slash + 1);
+    const size_t dot = target.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == target.size()) return "is not of the form Component.field";
+    const std::string component = target.substr(0, dot), field = target.substr(dot + 1);
     const TypeInfo* type = TypeRegistry::Find(component);
     if (!type) return "names no component type '" + component + "'";
     if (!type->FindField(field)) return "names no field '" + field + "' of " + component;

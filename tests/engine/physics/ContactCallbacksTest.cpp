@@ -1,0 +1,119 @@
+// Contact and trigger callbacks: enter / stay / exit in a stable order, and destroying or
+// deactivating objects from inside a callback.
+
+#include "PhysicsTestSupport.h"
+
+namespace folio {
+namespace {
+
+using physicstest::CallbackLog;
+using physicstest::PhysicsTest;
+
+class ContactCallbacks : public PhysicsTest {
+protected:
+    // A 1 x 1 trigger zone at `position` (created before the ball, so its pair side comes first).
+    BoxCollider2D* Zone(std::string_view name, Vector2 position) {
+        BoxCollider2D* zone = Box(name, position, {1, 1});
+        zone->SetIsTrigger(true);
+        zone->gameObject()->AddComponent<CallbackLog>()->lines = &m_log;
+        return zone;
+    }
+    // A ball moving right at 5 m/s through y = 0, without gravity.
+    Rigidbody2D* Ball(Vector2 position) {
+        GameObject* go = Object("Ball", position);
+        go->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
+        auto* body = go->AddComponent<Rigidbody2D>();
+        body->SetGravityScale(0);
+        body->SetVelocity({5, 0});
+        auto* log = go->AddComponent<CallbackLog>();
+        log->lines = &m_log;
+        return body;
+    }
+
+    std::vector<std::string> m_log;
+};
+
+TEST_F(ContactCallbacks, TriggersEnterStayAndExitInPairOrder) {
+    Zone("A", {1, 0});
+    Zone("B", {1, 0.2f});  // overlaps the same stretch of the path
+    Rigidbody2D* ball = Ball({0, 0});
+    ball->GetComponent<CallbackLog>()->withStay = true;
+    Step(30);  // 0.6 s: from x = 0 to 3, through both zones
+
+    // Each step: pair (A, Ball) before (B, Ball); in a pair, the zone (lower id) first.
+    ASSERT_GE(m_log.size(), 8u);
+    EXPECT_EQ(m_log[0], "A TriggerEnter Ball");
+    EXPECT_EQ(m_log[1], "Ball TriggerEnter A");
+    EXPECT_EQ(m_log[2], "B TriggerEnter Ball");
+    EXPECT_EQ(m_log[3], "Ball TriggerEnter B");
+    EXPECT_EQ(m_log[4], "Ball TriggerStay A");
+    EXPECT_EQ(m_log[5], "Ball TriggerStay B");
+    EXPECT_EQ(m_log[m_log.size() - 4], "A TriggerExit Ball");
+    EXPECT_EQ(m_log[m_log.size() - 3], "Ball TriggerExit A");
+    EXPECT_EQ(m_log[m_log.size() - 2], "B TriggerExit Ball");
+    EXPECT_EQ(m_log[m_log.size() - 1], "Ball TriggerExit B");
+    EXPECT_FALSE(ball->IsTouchingLayers());
+}
+
+// Destroys or deactivates the other collider's object when the trigger begins.
+class Remover : public Component {
+public:
+    void OnTriggerEnter2D(Collider2D* other) override {
+        if (destroy) Object::Destroy(other->gameObject());
+        else other->gameObject()->SetActive(false);
+    }
+    bool destroy = true;
+};
+
+TEST_F(ContactCallbacks, DestroyingTheOtherObjectInsideACallbackIsSafe) {
+    BoxCollider2D* zone = Zone("Zone", {1, 0});
+    zone->gameObject()->AddComponent<Remover>();
+    Rigidbody2D* ball = Ball({0, 0});
+    const Ref<GameObject> ballObject = ball->gameObject();
+    Step(20);
+    // The ball heard nothing (destroy requested before its turn); the zone heard the Exit when
+    // the ball went at the end of that frame.
+    EXPECT_FALSE(ballObject);
+    const std::vector<std::string> expected = {"Zone TriggerEnter Ball", "Zone TriggerExit Ball"};
+    EXPECT_EQ(m_log, expected);
+    EXPECT_FALSE(zone->IsTouchingLayers());
+}
+
+TEST_F(ContactCallbacks, DeactivatingInsideACallbackEndsThePairAtOnce) {
+    BoxCollider2D* zone = Zone("Zone", {1, 0});
+    zone->gameObject()->AddComponent<Remover>()->destroy = false;
+    BoxCollider2D* second = Zone("Second", {1, 0});  // the same ball, a later pair
+    Rigidbody2D* ball = Ball({0, 0});
+    Step(20);
+    // The zone's Enter deactivates the ball: the zone hears Exit right then, the ball (now
+    // inactive) hears nothing, and the later pair with "Second" never begins for the ball.
+    const std::vector<std::string> expected = {"Zone TriggerEnter Ball", "Zone TriggerExit Ball"};
+    EXPECT_EQ(m_log, expected);
+    EXPECT_FALSE(ball->gameObject()->activeSelf());
+    EXPECT_FALSE(second->IsTouchingLayers());
+
+    // Active again, it overlaps both zones and both pairs begin in order.
+    m_log.clear();
+    zone->gameObject()->GetComponent<Remover>()->SetEnabled(false);
+    ball->gameObject()->SetActive(true);
+    Step();
+    const std::vector<std::string> again = {"Zone TriggerEnter Ball", "Ball TriggerEnter Zone",
+                                            "Second TriggerEnter Ball", "Ball TriggerEnter Second"};
+    EXPECT_EQ(m_log, again);
+}
+
+TEST_F(ContactCallbacks, CollisionsGoToTheColliderAndItsBodyObject) {
+    Box("Ground", {0, -0.5f}, {10, 1});
+    GameObject* crate = Object("Crate", {0, 1});
+    crate->AddComponent<Rigidbody2D>();
+    GameObject* foot = GameObject::Create("Foot", crate->transform());
+    foot->AddComponent<BoxCollider2D>();
+    foot->AddComponent<CallbackLog>()->lines = &m_log;
+    crate->AddComponent<CallbackLog>()->lines = &m_log;
+    Step(60);
+    const std::vector<std::string> expected = {"Foot CollisionEnter Ground", "Crate CollisionEnter Ground"};
+    EXPECT_EQ(m_log, expected);
+}
+
+}  // namespace
+}  // namespace folio
