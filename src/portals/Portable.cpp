@@ -27,9 +27,13 @@ void Portable::Shrink() { transform()->SetLocalScale(initialScale / 4.0f); }
 void Portable::DelayedExpand() { StartCoroutine(ExpandRoutine()); }
 
 Routine Portable::ExpandRoutine() {
+    // The routine may belong to another component, which can outlive this one.
+    const Ref<Portable> self = this;
     co_await NextFrame{};
+    if (!self) co_return;
     transform()->SetLocalScale(initialScale / 2.0f);
     co_await NextFrame{};
+    if (!self) co_return;
     transform()->SetLocalScale(initialScale);
 }
 

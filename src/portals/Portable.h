@@ -29,12 +29,13 @@ public:
     // Back to full size over two frames: half size after one frame, full after the next.
     void DelayedExpand();
 
+    // The growth of DelayedExpand as a routine, for a component that runs it on itself (an
+    // exit checker grows what it shrank). Ends early if this object is destroyed meanwhile.
+    Routine ExpandRoutine();
+
 protected:
     // The set-up before the first frame; derived classes that override Start call it.
     void PortableSetup();
-
-private:
-    Routine ExpandRoutine();
 };
 
 }  // namespace folio
