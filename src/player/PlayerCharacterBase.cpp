@@ -218,13 +218,8 @@ void PlayerCharacterBase::OnCollisionEnter2D(const Collision2D& collision) {
     if (!collision.collider->CompareTag("Portal")) isJustTeleported = false;
 }
 
-// Crates, aiming, climbing and hurting arrive with their own features; until then these steps of
-// the state callbacks leave the figure as it is.
-void PlayerCharacterBase::CheckForPushing() {}
-void PlayerCharacterBase::CheckForPulling() {}
-void PlayerCharacterBase::MovePushable() {}
-void PlayerCharacterBase::StartPushing() {}
-void PlayerCharacterBase::Fire() {}
+// Climbing, hurting and the footstep effects arrive with their own features; until then these
+// steps of the state callbacks leave the figure as it is.
 Vector2 PlayerCharacterBase::GetHurtDirection() const { return Vector2::zero(); }
 void PlayerCharacterBase::UpdateClimbing() {}
 void PlayerCharacterBase::PlayFootstep() {}
