@@ -79,7 +79,9 @@ TEST(PortalPlacement, SlidesOffAWallEdgeWhenTheOtherSideReachesFarEnough) {
         level.holder->SpawnPortal({0, 0}, {0, 1}, true);
         EXPECT_EQ(level.holder->IsPortalActive(true), c.placed) << c.left << ".." << c.right;
         EXPECT_EQ(level.holder->GetNumberOfPortalsCreated(), c.placed ? 1 : 0);
-        if (c.placed) EXPECT_NEAR(level.main->transform()->position().x, c.x, 1e-4f) << c.left << ".." << c.right;
+        if (c.placed) {
+            EXPECT_NEAR(level.main->transform()->position().x, c.x, 1e-4f) << c.left << ".." << c.right;
+        }
     }
 }
 
@@ -115,7 +117,9 @@ TEST(PortalPlacement, NoPortalZonesBehindTheWallActLikeItsEdge) {
         PortalLevel::NoPortalZone({c.zoneLeft, -1}, {c.zoneRight, 0});
         level.holder->SpawnPortal({0, 0}, {0, 1}, true);
         EXPECT_EQ(level.holder->IsPortalActive(true), c.placed) << c.zoneLeft;
-        if (c.placed) EXPECT_NEAR(level.main->transform()->position().x, c.x, 1e-4f);
+        if (c.placed) {
+            EXPECT_NEAR(level.main->transform()->position().x, c.x, 1e-4f);
+        }
     }
 }
 
@@ -199,7 +203,9 @@ TEST(PortalPlacement, BulletStrikePlacesItsPortalUnlessTheWallRefuses) {
         level.Frames(20);
         EXPECT_FALSE(go->activeSelf());
         EXPECT_EQ(level.holder->IsPortalActive(c.isMain), c.placed) << c.isMain;
-        if (c.placed) EXPECT_NEAR(level.holder->GetOtherEndpoint(!c.isMain)->transform()->position().y, 0, 0.02f);
+        if (c.placed) {
+            EXPECT_NEAR(level.holder->GetOtherEndpoint(!c.isMain)->transform()->position().y, 0, 0.02f);
+        }
     }
 }
 
