@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tiled/Tilemap.h"
 #include "foundation/CharacterController2D.h"
+#include "foundation/Damageable.h"
 #include "foundation/SceneLinkedSMB.h"
 #include "input/PlayerInputBase.h"
 
@@ -52,16 +53,19 @@ FOLIO_REGISTER(PlayerCharacterBase) {
         [](PlayerCharacterBase&, std::string) { throw FieldError{"surface is read-only"}; });
     type.Operation("PlayFootstep", &PlayerCharacterBase::PlayFootstep);
     type.Operation("OnGravityInvert", &PlayerCharacterBase::OnGravityInvert);
+    type.Operation("DestroyBullet", &PlayerCharacterBase::DestroyBullet);
 }
 
 void PlayerCharacterBase::Awake() { BaseAwake(); }
 
 void PlayerCharacterBase::BaseAwake() {
+    damageable = GetComponent<Damageable>();
     m_CharacterController2D = GetComponent<CharacterController2D>();
     m_Animator = GetComponent<Animator>();
     m_Capsule = GetComponent<CapsuleCollider2D>();
     m_Transform = transform();
     health = PlayerPrefs::GetInt("PlayerHealth", health);
+    CreateBulletPool();
 }
 
 void PlayerCharacterBase::Start() { BaseStart(); }

@@ -19,10 +19,12 @@
 namespace folio {
 
 class Animator;
+class Damageable;
 class CapsuleCollider2D;
 class CharacterController2D;
 class Component;
 class PlayerInputBase;
+class Pushable;
 class SpriteRenderer;
 struct Tile;
 
@@ -138,6 +140,7 @@ protected:
     void FindCurrentSurface();
 
     CharacterController2D* m_CharacterController2D = nullptr;
+    Damageable* damageable = nullptr;
     Animator* m_Animator = nullptr;
     CapsuleCollider2D* m_Capsule = nullptr;
     Transform* m_Transform = nullptr;
@@ -155,6 +158,52 @@ protected:
     static constexpr int m_HashCrouchingPara = AnimatorNameHash("Crouching");
     static constexpr int m_HashPushingPara = AnimatorNameHash("Pushing");
     static constexpr int m_HashPullingPara = AnimatorNameHash("Pulling");
+
+    // -- crates --
+public:
+    bool IsPulling() const { return m_IsPulling; }
+    // A crate's trigger zone begins or ends to overlap the body.
+    void OnTriggerEnter2D(Collider2D* other) override;
+    void OnTriggerExit2D(Collider2D* other) override;
+
+protected:
+    // The first listed crate the body walks into (or, pulling, away from) with horizontal input v.
+    Pushable* FindPushable(float v, bool pulling) const;
+    void SnapToStandingPoint(const Transform* stand);
+    // Ends the push sounds of the crate a check has just let go of.
+    void ReleasePushable(Pushable* previous);
+
+    // Crates whose trigger zone overlaps the body, in the order they began; duplicates allowed.
+    std::vector<Ref<Pushable>> m_CurrentPushables;
+    Ref<Pushable> m_CurrentPushable;
+    // The locomotion state checks for a pull right after a push, which drops the crate the push
+    // check took; the push sounds follow these two instead, so that a push starts with the
+    // start sound and only a crate that sounded plays the end sound.
+    Ref<Pushable> m_LastPushedPushable;
+    Ref<Pushable> m_SoundingPushable;
+
+    // -- aiming and firing --
+public:
+    // The pool of portal bullets: ready ones (inactive, taken from the front) and lent ones.
+    std::vector<Ref<GameObject>> freeBullets;
+    std::vector<Ref<GameObject>> usedBullets;
+
+    // Degrees from the muzzle towards the input's target, -90 to 270.
+    float CalcLaserRotation() const;
+    // Where a bullet starts: in front of the muzzle towards the target, on a vertical line
+    // within the aiming cone and farther out for steeper shots, never past the target.
+    Vector2 CalcBulletSpawnPosition() const;
+    void Fire(bool isMain);
+    void SpawnPortalBullet(bool isMain);
+    GameObject* CreateBullet(const Vector3& position, const Quaternion& rotation);
+    // Takes back a bullet lent by CreateBullet; anything else is ignored.
+    void DestroyBullet(GameObject* bullet);
+
+protected:
+    void CreateBulletPool();
+    Vector2 MuzzlePosition() const;
+    // Points from the muzzle towards the input's target (unit length, or zero on the muzzle).
+    Vector2 AimDirection() const;
 };
 
 }  // namespace folio
