@@ -50,7 +50,12 @@ void CharacterController2D::Teleport(Vector2 position) {
     const Vector2 delta = position - m_CurrentPosition;
     m_PreviousPosition += delta;
     m_CurrentPosition = position;
-    if (m_Rigidbody2D) m_Rigidbody2D->SetPosition(position);
+    // A move this step may already be queued from the old position (the state callbacks run
+    // after the motor's step); the teleport replaces it.
+    if (m_Rigidbody2D) {
+        m_Rigidbody2D->SetPosition(position);
+        m_Rigidbody2D->MovePosition(position);
+    }
 }
 
 void CharacterController2D::FixedUpdate() {

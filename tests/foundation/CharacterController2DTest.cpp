@@ -81,6 +81,27 @@ TEST(CharacterController2D, TeleportLeavesTheJumpOutOfTheVelocity) {
     EXPECT_NEAR(level.motor->Velocity().x, 0.1f / k_Dt, 1e-3);
 }
 
+// Teleports in the step after the motor has queued its move, as state callbacks do.
+class LateTeleporter : public Component {
+public:
+    CharacterController2D* motor = nullptr;
+    bool armed = false;
+    void FixedUpdate() override {
+        if (armed) motor->Teleport({5, 0});
+        armed = false;
+    }
+};
+
+TEST(CharacterController2D, TeleportAfterTheMotorsStepReplacesTheQueuedMove) {
+    Level level;
+    auto* late = level.figure->AddComponent<LateTeleporter>();
+    late->motor = level.motor;
+    level.Steps(1);
+    late->armed = true;
+    level.Steps(1, {0.3f, 0});
+    EXPECT_NEAR(level.figure->transform()->position().x, 5, 1e-4);
+}
+
 TEST(CharacterController2D, GroundedWhenTheMiddleRayMeetsGroundNearTheCapsuleBottom) {
     struct Case {
         float groundTop;  // the figure's bottom is at y = 0; its rays reach down to -0.2

@@ -1,0 +1,135 @@
+#include "player/Pushable.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "world/WaterArea.h"
+
+#include <cmath>
+
+namespace folio {
+
+namespace {
+void ClipProperty(TypeBuilder<Pushable>& type, std::string_view name, SoundClip Pushable::*clip) {
+    type.Property<std::string>(
+        name, [clip](const Pushable& p) { return (p.*clip).name; },
+        [clip](Pushable& p, std::string value) { (p.*clip).name = std::move(value); });
+}
+
+// The angle about the view axis, in 0 to 360 degrees.
+float ViewAngle(const Transform& t) {
+    const float angle = std::fmod(t.eulerAngles().z, 360.0f);
+    return angle < 0 ? angle + 360.0f : angle;
+}
+}  // namespace
+
+FOLIO_REGISTER(Pushable) {
+    type.Base<Portable>();
+    type.Field("playerPushingRightPosition", &Pushable::playerPushingRightPosition);
+    type.Field("playerPushingLeftPosition", &Pushable::playerPushingLeftPosition);
+    type.Field("pushablePosition", &Pushable::pushablePosition);
+    type.Field("balancer", &Pushable::balancer);
+    ClipProperty(type, "startingPushClip", &Pushable::startingPushClip);
+    ClipProperty(type, "loopPushClip", &Pushable::loopPushClip);
+    ClipProperty(type, "endPushClip", &Pushable::endPushClip);
+    type.Property<bool>("Grounded", [](const Pushable& p) { return p.Grounded(); },
+                        [](Pushable&, bool) { throw FieldError{"Grounded is read-only"}; });
+    type.Property<std::string>(
+        "playingClip", [](const Pushable& p) { return p.pushableAudioSource.clip.name; },
+        [](Pushable&, std::string) { throw FieldError{"playingClip is read-only"}; });
+    type.Operation("StartPushing", &Pushable::StartPushing);
+    type.Operation("EndPushing", &Pushable::EndPushing);
+}
+
+std::array<ContactPoint2D, Pushable::k_ContactBufferSize> Pushable::s_ContactPointBuffer{};
+std::unordered_map<int, Ref<Pushable>> Pushable::s_PushableCache;
+
+void Pushable::Awake() {
+    m_SpriteRenderer = GetComponent<SpriteRenderer>();
+    m_Rigidbody2D = GetComponent<Rigidbody2D>();
+    FillPushableCache();
+    m_WaterColliders.clear();
+    for (WaterArea* water : FindObjectsOfType<WaterArea>())
+        if (Collider2D* collider = water->GetComponent<Collider2D>()) m_WaterColliders.emplace_back(collider);
+}
+
+void Pushable::FillPushableCache() {
+    for (const auto& [id, crate] : s_PushableCache)
+        if (crate) return;
+    s_PushableCache.clear();
+    for (Pushable* crate : FindObjectsOfType<Pushable>()) {
+        std::vector<Collider2D*> colliders;
+        crate->gameObject()->GetComponents(colliders);
+        for (Collider2D* collider : colliders) s_PushableCache[collider->GetInstanceID()] = crate;
+    }
+}
+
+Pushable* Pushable::FromCollider(const Collider2D* collider) {
+    if (!collider) return nullptr;
+    const auto it = s_PushableCache.find(collider->GetInstanceID());
+    return it == s_PushableCache.end() ? nullptr : it->second.get();
+}
+
+void Pushable::FixedUpdate() {
+    Balance();
+    UpdateGrounding();
+    StopInWater();
+}
+
+void Pushable::Balance() {
+    if (Transform* upright = balancer.get(); upright && ViewAngle(*transform()) > 1.0f)
+        upright->SetRotation(Quaternion::identity());
+}
+
+void Pushable::UpdateGrounding() {
+    m_Grounded = false;
+    if (!m_Rigidbody2D) return;
+    const int count = m_Rigidbody2D->GetContacts(s_ContactPointBuffer.data(), k_ContactBufferSize);
+    for (int i = 0; i < count; ++i) {
+        const ContactPoint2D& contact = s_ContactPointBuffer[static_cast<size_t>(i)];
+        if (contact.normal.y <= 0.9f) continue;
+        m_Grounded = true;
+        const Pushable* below = FromCollider(contact.collider);
+        if (below && m_SpriteRenderer && below->m_SpriteRenderer)
+            m_SpriteRenderer->sortingOrder = below->m_SpriteRenderer->sortingOrder + 1;
+    }
+}
+
+void Pushable::StopInWater() {
+    if (!m_Rigidbody2D) return;
+    for (const Ref<Collider2D>& water : m_WaterColliders) {
+        if (!water || !m_Rigidbody2D->IsTouching(water.get())) continue;
+        m_Rigidbody2D->SetConstraints(m_Rigidbody2D->constraints() | RigidbodyConstraints2D::FreezePositionX);
+    }
+}
+
+void Pushable::StartPushing() {
+    pushableAudioSource.loop = false;
+    pushableAudioSource.clip = startingPushClip;
+    pushableAudioSource.Play();
+}
+
+void Pushable::EndPushing() {
+    pushableAudioSource.loop = false;
+    pushableAudioSource.clip = endPushClip;
+    pushableAudioSource.Play();
+}
+
+void Pushable::Move(Vector2 movement) {
+    if (!m_Rigidbody2D) return;
+    // A teleport ignores the body's constraints, so the frozen axes are honoured here.
+    const RigidbodyConstraints2D frozen = m_Rigidbody2D->constraints();
+    if (HasConstraint(frozen, RigidbodyConstraints2D::FreezePositionX)) movement.x = 0;
+    if (HasConstraint(frozen, RigidbodyConstraints2D::FreezePositionY)) movement.y = 0;
+    m_Rigidbody2D->SetPosition(m_Rigidbody2D->position() + movement);
+    if (!pushableAudioSource.isPlaying()) {
+        pushableAudioSource.clip = loopPushClip;
+        pushableAudioSource.loop = true;
+        pushableAudioSource.Play();
+    }
+}
+
+}  // namespace folio
