@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "input/PlayerInput.h"
+#include "player/BeamHelper.h"
 
 #include <cmath>
 
@@ -38,11 +39,13 @@ void PlayerCharacter::Start() {
     BaseStart();
     hurtJumpAngle = Mathf::Clamp(hurtJumpAngle, k_MinHurtJumpAngle, k_MaxHurtJumpAngle);
     m_TanHurtJumpAngle = std::tan(hurtJumpAngle * 0.017453292f);
+    if (BeamHelper* beam = BeamHelper::Instance()) beam->gameObject()->SetActive(false);
 }
 
 void PlayerCharacter::Update() {
     updateHappened = true;
     UpdateClimbing();
+    Aim();
 }
 
 void PlayerCharacter::FixedUpdate() { BaseFixedUpdate(); }

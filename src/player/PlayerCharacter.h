@@ -29,6 +29,22 @@ private:
 
     static Ref<PlayerCharacter> s_PlayerInstance;
     float m_TanHurtJumpAngle = 0;
+
+    // -- aiming and firing --
+public:
+    // Each frame: a press of either fire button starts the delayed aim; a frame with neither
+    // held ends it and hides the beam.
+    void Aim();
+    // Waits k_AimDelay, then refreshes the beam every frame while a fire button stays held. One
+    // runs per press, so a quick re-press waits its own delay.
+    Routine DelayedAim();
+    // Shows the muzzle turned towards the live target and lays the beam up to the first
+    // platform on the aim line (or the target).
+    void BasicAim();
+
+private:
+    static constexpr float k_AimDelay = 0.2f;
+    Coroutine m_AimRoutine;
 };
 
 }  // namespace folio
