@@ -1,36 +1,54 @@
-// Folio's entry point: the command line, then a headless scenario run (the windowed platform
-// plugs in here once it exists).
+// Folio's entry point: the command line, then either a headless scenario run or the game in a
+// window.
 
 #include "app/ScenarioRunner.h"
+#include "input/ScreenToWorld.h"
 #include "levels/GameConfigs.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FollowCamera.h"
+#include "engine/render/RenderModule.h"
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 constexpr const char* k_Usage =
-    "usage: folio --headless --scenario FILE [--assets DIR] [--prefs FILE] [--seed N]\n"
-    "  --headless       run without a window or audio device, at a fixed frame time\n"
-    "  --scenario FILE  play a scenario file (.scn) and print requested state as JSON lines\n"
-    "  --assets DIR     the asset root (default: the build's own assets)\n"
-    "  --prefs FILE     the preference file (default for headless runs: a fresh temporary file)\n"
-    "  --seed N         seed of the game's random numbers (default 1)\n";
+    "usage: folio [--scenario FILE] [--screenshot FILE [--frames N]] [--assets DIR] [--prefs FILE] [--seed N]\n"
+    "       folio --headless --scenario FILE [--assets DIR] [--prefs FILE] [--seed N]\n"
+    "  --headless         run without a window or audio device, at a fixed frame time\n"
+    "  --scenario FILE    play a scenario file (.scn) and print requested state as JSON lines\n"
+    "  --screenshot FILE  draw N frames at a fixed frame time, write the last to FILE (PNG) and quit\n"
+    "  --frames N         the frame count for --screenshot (default 60)\n"
+    "  --assets DIR       the asset root (default: the build's own assets)\n"
+    "  --prefs FILE       the preference file (default for scripted runs: a fresh temporary file;\n"
+    "                     for play: the player's own)\n"
+    "  --seed N           seed of the game's random numbers (default 1)\n";
 
 struct Options {
     bool headless = false;
-    std::optional<std::string> scenario, assets, prefs;
+    std::optional<std::string> scenario, assets, prefs, screenshot;
+    std::optional<long> frames;
     unsigned seed = 1;
+
+    // Runs that a script drives rather than a player.
+    bool scripted() const { return headless || scenario || screenshot; }
 };
 
 std::optional<Options> Parse(int argc, char** argv) {
@@ -43,7 +61,8 @@ std::optional<Options> Parse(int argc, char** argv) {
         };
         if (a == "--headless") {
             o.headless = true;
-        } else if (a == "--scenario" || a == "--assets" || a == "--prefs" || a == "--seed") {
+        } else if (a == "--scenario" || a == "--assets" || a == "--prefs" || a == "--seed" || a == "--screenshot" ||
+                   a == "--frames") {
             auto v = value();
             if (!v) {
                 std::cerr << "folio: " << a << " needs a value\n";
@@ -52,6 +71,8 @@ std::optional<Options> Parse(int argc, char** argv) {
             if (a == "--scenario") o.scenario = v;
             else if (a == "--assets") o.assets = v;
             else if (a == "--prefs") o.prefs = v;
+            else if (a == "--screenshot") o.screenshot = v;
+            else if (a == "--frames") o.frames = std::stol(*v);
             else o.seed = static_cast<unsigned>(std::stoul(*v));
         } else if (a == "--help" || a == "-h") {
             std::cout << k_Usage;
@@ -61,12 +82,124 @@ std::optional<Options> Parse(int argc, char** argv) {
             return std::nullopt;
         }
     }
+    if (o.headless && (o.screenshot || o.frames)) {
+        std::cerr << "folio: --screenshot and --frames need a window; leave out --headless\n";
+        return std::nullopt;
+    }
+    if (o.frames && (!o.screenshot || *o.frames < 1)) {
+        std::cerr << "folio: --frames takes a count of 1 or more, with --screenshot\n";
+        return std::nullopt;
+    }
     return o;
 }
 
 // A preference file of the run's own, so that scripted runs never touch a player's saves.
 std::filesystem::path TemporaryPrefs() {
     return std::filesystem::temp_directory_path() / ("folio-prefs-" + std::to_string(::getpid()) + ".json");
+}
+
+constexpr float k_ScreenshotFrameTime = 1.0f / 60.0f;
+constexpr float k_LongestFrame = 0.25f;  // seconds; a stall (a dragged window) counts as no longer
+
+// Until pages carry the shared level template, a scene loaded into the window without a main camera
+// gets one that follows Juno.
+void EnsureMainCamera() {
+    using namespace folio;
+    if (Camera::main()) return;
+    GameObject* go = GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    go->transform()->SetPosition({0, 4, 0});
+    auto* camera = go->AddComponent<Camera>();
+    camera->orthographicSize = 6;
+    camera->backgroundTexture = "art/paper.png";
+    auto* rig = go->AddComponent<FollowCamera>();
+    rig->followOffset = {0, 1.5f};
+    rig->damping = {0.2f, 0.4f};
+    if (GameObject* juno = GameObject::Find("Juno")) rig->follow = juno->transform();
+}
+
+// The first page of the page plan, or the sandbox scene when it cannot be loaded (yet).
+void StartFirstPage() {
+    using namespace folio;
+    const GameConfigs* plan = GameConfigs::Instance();
+    std::string first;
+    if (plan && !plan->chapters.empty() && !plan->chapters.front().pages.empty())
+        first = plan->chapters.front().pages.front().name;
+    SceneManager& scenes = Engine::Instance().scenes();
+    if (first.empty() || !Resources::Resolve("scenes/" + first, {".json", ".tmj"})) {
+        Debug::LogWarning("The first page '" + first + "' does not exist yet; showing the scene 'Sandbox' instead");
+        scenes.LoadScene("Sandbox");
+    } else if (!scenes.LoadScene(first)) {
+        Debug::LogWarning("The first page '" + first + "' could not be loaded; showing the scene 'Sandbox' instead");
+        scenes.LoadScene("Sandbox");
+    }
+}
+
+// Frames until the game quits: real frame times while playing, paced to the display's refresh, and
+// a fixed one, as fast as it goes, while taking a screenshot.
+void RunWindowLoop(folio::Engine& engine, const folio::SdlPlatform& platform, bool fixedFrames) {
+    using Clock = std::chrono::steady_clock;
+    const auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(platform.refreshInterval()));
+    Clock::time_point last = Clock::now();
+    while (!folio::Application::IsQuitRequested()) {
+        const Clock::time_point start = Clock::now();
+        const float dt = fixedFrames ? k_ScreenshotFrameTime
+                                     : std::min(std::chrono::duration<float>(start - last).count(), k_LongestFrame);
+        last = start;
+        engine.RunFrame(dt);
+        if (!fixedFrames) std::this_thread::sleep_until(start + budget);
+    }
+}
+
+int RunWindowed(const Options& options) {
+    using namespace folio;
+    std::string error;
+    std::unique_ptr<SdlPlatform> platform = SdlPlatform::Create(PlatformSettings::Load(), error);
+    if (!platform) {
+        std::cerr << "folio: " << error << "; to play without a window: folio --headless --scenario FILE\n";
+        return 1;
+    }
+    const std::filesystem::path prefs = options.prefs       ? std::filesystem::path(*options.prefs)
+                                        : options.scripted() ? TemporaryPrefs()
+                                                             : PlayerPrefs::DefaultPath();
+    PlayerPrefs::Open(prefs);
+    Random::InitState(options.seed);
+
+    int status = 0;
+    {
+        Engine engine;
+        engine.AddModule<PlatformModule>(*platform);
+        engine.RequireModule<RenderModule>().Attach(&platform->renderer());
+        engine.scenes().sceneLoaded.AddListener([](Scene&, LoadSceneMode mode) {
+            if (mode == LoadSceneMode::Single) EnsureMainCamera();
+        });
+        // Between a scene's loss of its camera and the next one's arrival, the mouse points at the origin.
+        ScreenToWorld::Install([](Vector2 screen) {
+            const Camera* camera = Camera::main();
+            return camera ? camera->ScreenToWorldPoint({screen.x, screen.y, 0}) : Vector3::zero();
+        });
+        if (options.screenshot) platform->CaptureAndQuit(options.frames.value_or(60), *options.screenshot);
+        GameConfigs::Instance();
+        if (!Application::IsQuitRequested()) {
+            if (options.scenario) {
+                ScenarioRunner runner(std::cout, std::cerr);
+                status = runner.RunFile(*options.scenario);
+            } else {
+                StartFirstPage();
+            }
+        }
+        if (status == 0) RunWindowLoop(engine, *platform, options.screenshot.has_value());
+        if (Application::IsQuitRequested()) status = Application::ExitCode() & 0xFF;
+        if (options.screenshot && status == 0) {
+            const auto& stats = engine.RequireModule<RenderModule>().lastFrameStats();
+            std::cerr << "folio: wrote " << *options.screenshot << " (" << stats.drawCalls << " draw calls, "
+                      << stats.triangles << " triangles in its frame)\n";
+        }
+        ScreenToWorld::Install(nullptr);
+    }
+    PlayerPrefs::Close();
+    if (options.scripted() && !options.prefs) std::filesystem::remove(prefs);
+    return status;
 }
 
 }  // namespace
@@ -78,9 +211,8 @@ int main(int argc, char** argv) {
         std::cerr << k_Usage;
         return 2;
     }
-    if (!options->headless || !options->scenario) {
-        std::cerr << "folio: the windowed game is not available in this build; run a scenario with\n"
-                     "  folio --headless --scenario FILE\n";
+    if (options->headless && !options->scenario) {
+        std::cerr << "folio: a headless run plays a scenario: folio --headless --scenario FILE\n";
         return 2;
     }
     if (options->assets) {
@@ -90,6 +222,8 @@ int main(int argc, char** argv) {
         }
         Resources::SetRoot(*options->assets);
     }
+    if (!options->headless) return RunWindowed(*options);
+
     const std::filesystem::path prefs = options->prefs ? std::filesystem::path(*options->prefs) : TemporaryPrefs();
     PlayerPrefs::Open(prefs);
     Application::SetHeadless(true);

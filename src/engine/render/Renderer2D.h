@@ -1,0 +1,77 @@
+#pragma once
+// The drawing back end over an SDL renderer: the texture cache, the frame's clear, the batches of
+// a draw list (one SDL_RenderGeometry call per batch) and screenshots. The windowed platform
+// makes one for its window; tests make one over a software renderer drawing into a surface.
+//
+// Draw-call figures are counted here, per frame, so that a page can be held to its budget.
+
+#include "engine/core/Math.h"
+#include "engine/render/RenderTypes.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace folio {
+
+struct Batch;
+
+// Where drawables get their images: by resource name, loaded on first request.
+class TextureSource {
+public:
+    virtual ~TextureSource() = default;
+    // The texture of an image resource ("art/tiles.png"), or null when it cannot be loaded (a
+    // warning naming the file is logged once). The pointer stays valid while the source lives.
+    virtual const Texture* GetTexture(std::string_view resourceName) = 0;
+};
+
+class Renderer2D final : public TextureSource {
+public:
+    // `renderer` stays the caller's and must outlive this object.
+    explicit Renderer2D(SDL_Renderer* renderer);
+    ~Renderer2D() override;
+    Renderer2D(const Renderer2D&) = delete;
+    Renderer2D& operator=(const Renderer2D&) = delete;
+
+    const Texture* GetTexture(std::string_view resourceName) override;
+    // A texture made from pixels in code, under `name`, replacing an earlier one of that name
+    // (whose pointer then dangles). The surface stays the caller's.
+    const Texture* AddTexture(std::string_view name, SDL_Surface* surface);
+
+    // Size of the drawing target in pixels.
+    int outputWidth() const;
+    int outputHeight() const;
+
+    struct FrameStats {
+        int drawCalls = 0;  // SDL_RenderGeometry calls
+        int vertices = 0;
+        int triangles = 0;
+    };
+    // Clears the target and starts counting a new frame.
+    void BeginFrame(const Color& clear);
+    // Draws the batches in order, one draw call each.
+    void Draw(const std::vector<Batch>& batches);
+    // The figures of the frame since BeginFrame.
+    const FrameStats& frameStats() const { return m_stats; }
+
+    // Writes what has been drawn so far in this frame to a PNG file; call it before the frame
+    // is presented. False, with a warning naming the file, on failure.
+    bool SaveScreenshot(const std::filesystem::path& file) const;
+
+    SDL_Renderer* sdl() const { return m_renderer; }
+
+private:
+    SDL_Renderer* m_renderer;
+    std::unordered_map<std::string, std::unique_ptr<Texture>> m_textures;
+    std::unordered_set<std::string> m_failed;
+    FrameStats m_stats;
+};
+
+}  // namespace folio

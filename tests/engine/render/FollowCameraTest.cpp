@@ -1,0 +1,119 @@
+// The follow rig's arithmetic (dead zone, damping, the view's own frame) and the rig on a camera.
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FollowCamera.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <cmath>
+
+namespace folio {
+namespace {
+
+struct StepCase {
+    const char* name;
+    Vector2 view, aim, up, deadZone, damping;
+    float dt;
+    Vector2 expected;
+};
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
+const float k_Share = 1 - std::exp(-0.5f);  // dt 0.1 against damping 0.2
+
+const StepCase k_Steps[] = {
+    {"InsideDeadZoneStays", {0, 0}, {0.7f, -0.4f}, {0, 1}, {2, 1}, {0.2f, 0.2f}, 0.1f, {0, 0}},
+    {"NoDampingReachesTheZoneEdge", {0, 0}, {3, 0}, {0, 1}, {2, 1}, {0, 0}, 0.1f, {2, 0}},
+    {"NoDeadZoneNoDampingJumps", {1, 1}, {4, -2}, {0, 1}, {0, 0}, {0, 0}, 0.1f, {4, -2}},
+    {"DampedShareOfTheExcess", {0, 0}, {3, 2}, {0, 1}, {2, 1}, {0.2f, 0.2f}, 0.1f, {2 * k_Share, 1.5f * k_Share}},
+    {"AxesDampSeparately", {0, 0}, {2, 2}, {0, 1}, {0, 0}, {0, 0.2f}, 0.1f, {2, 2 * k_Share}},
+    // View upside down: its right is the world's left, and the dead zone turns with it.
+    {"UpsideDownFrame", {0, 0}, {-3, 0.2f}, {0, -1}, {2, 1}, {0, 0}, 0.1f, {-2, 0}},
+    {"ZeroTimeHolds", {0, 0}, {5, 5}, {0, 1}, {0, 0}, {0.3f, 0.3f}, 0, {0, 0}},
+};
+
+class FollowStepCases : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(FollowStepCases, MovesByTheDampedPartOutsideTheDeadZone) {
+    const StepCase& c = GetParam();
+    const Vector2 v = FollowStep(c.view, c.aim, c.up, c.deadZone, c.damping, c.dt);
+    EXPECT_NEAR(v.x, c.expected.x, 1e-5f);
+    EXPECT_NEAR(v.y, c.expected.y, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rig, FollowStepCases, ::testing::ValuesIn(k_Steps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FollowCameraTest, DampingDoesNotDependOnTheFrameRate) {
+    // Ten frames of 1/60 s and one of 1/6 s leave the same error.
+    Vector2 fine{0, 0};
+    for (int i = 0; i < 10; ++i) fine = FollowStep(fine, {4, 0}, {0, 1}, {0, 0}, {0.5f, 0.5f}, 1.0f / 60.0f);
+    const Vector2 coarse = FollowStep({0, 0}, {4, 0}, {0, 1}, {0, 0}, {0.5f, 0.5f}, 1.0f / 6.0f);
+    EXPECT_NEAR(fine.x, coarse.x, 1e-4f);
+    EXPECT_NEAR(4 - coarse.x, 4 * std::exp(-1.0f / 3.0f), 1e-4f);
+}
+
+class FollowRigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        target = GameObject::Create("Juno");
+        target->transform()->SetPosition({10, 2, 0});
+        cameraObject = GameObject::Create("Main Camera");
+        cameraObject->SetTag("MainCamera");
+        camera = cameraObject->AddComponent<Camera>();
+        rig = cameraObject->AddComponent<FollowCamera>();
+        rig->follow = target->transform();
+        rig->damping = {0.5f, 0.5f};
+        rig->deadZone = {0, 0};
+    }
+    Vector3 At() const { return cameraObject->transform()->position(); }
+
+    Engine engine;
+    GameObject* target = nullptr;
+    GameObject* cameraObject = nullptr;
+    Camera* camera = nullptr;
+    FollowCamera* rig = nullptr;
+};
+
+TEST_F(FollowRigTest, FirstFrameJumpsThenFollowsDamped) {
+    cameraObject->transform()->SetPosition({0, 0, -10});
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_NEAR(At().x, 10, 1e-4f);
+    EXPECT_NEAR(At().y, 2, 1e-4f);
+    EXPECT_FLOAT_EQ(At().z, -10) << "the rig leaves the camera's depth alone";
+
+    target->transform()->SetPosition({12, 2, 0});
+    engine.RunFrame(0.1f);
+    EXPECT_NEAR(At().x, 10 + 2 * (1 - std::exp(-0.2f)), 1e-4f);
+}
+
+TEST_F(FollowRigTest, TurnsWithTheWorldUpAndSetsTheLens) {
+    GameObject* inverter = GameObject::Create("Inverter");
+    rig->worldUpOverride = inverter->transform();
+    rig->lensOrthographicSize = 7.5f;
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_NEAR(camera->view().rollDegrees, 0, 1e-3f);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 7.5f);
+
+    inverter->transform()->SetRotation(Quaternion::Euler(0, 0, 180));
+    rig->SnapToTarget();
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_NEAR(std::fabs(camera->view().rollDegrees), 180, 1e-3f);
+    // Seen upside down, a point above Juno is below the middle of the screen.
+    const Vector3 above = camera->WorldToScreenPoint({10, 3, 0});
+    EXPECT_LT(above.y, camera->view().pixelHeight * 0.5f);
+}
+
+TEST_F(FollowRigTest, HoldsStillWhilePaused) {
+    engine.RunFrame(1.0f / 60.0f);
+    engine.clock().timeScale = 0;
+    target->transform()->SetPosition({20, 2, 0});
+    engine.RunFrame(0.1f);
+    EXPECT_NEAR(At().x, 10, 1e-4f);
+}
+
+}  // namespace
+}  // namespace folio
