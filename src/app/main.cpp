@@ -14,9 +14,9 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/FollowCamera.h"
 #include "engine/render/RenderModule.h"
 
 #include <chrono>
@@ -101,21 +101,16 @@ std::filesystem::path TemporaryPrefs() {
 constexpr float k_ScreenshotFrameTime = 1.0f / 60.0f;
 constexpr float k_LongestFrame = 0.25f;  // seconds; a stall (a dragged window) counts as no longer
 
-// Until pages carry the shared level template, a scene loaded into the window without a main camera
-// gets one that follows Juno.
-void EnsureMainCamera() {
+// Pages are Tiled maps and carry no camera of their own: each gets the shared level template
+// (the main camera, its follow rig and the sketch of the tiles) when it loads. A scene that
+// brings its own main camera keeps it.
+void InstallLevelTemplate(folio::Engine& engine) {
     using namespace folio;
-    if (Camera::main()) return;
-    GameObject* go = GameObject::Create("Main Camera");
-    go->SetTag("MainCamera");
-    go->transform()->SetPosition({0, 4, 0});
-    auto* camera = go->AddComponent<Camera>();
-    camera->orthographicSize = 6;
-    camera->backgroundTexture = "art/paper.png";
-    auto* rig = go->AddComponent<FollowCamera>();
-    rig->followOffset = {0, 1.5f};
-    rig->damping = {0.2f, 0.4f};
-    if (GameObject* juno = GameObject::Find("Juno")) rig->follow = juno->transform();
+    engine.scenes().sceneLoaded.AddListener([](Scene&, LoadSceneMode mode) {
+        if (mode != LoadSceneMode::Single || GameObject::FindWithTag("MainCamera")) return;
+        if (!GameObject::FindWithTag("Tilemap")) return;
+        if (TemplateHandle level = Template::Load("Level")) Instantiate(level);
+    });
 }
 
 // The first page of the page plan, or the sandbox scene when it cannot be loaded (yet).
@@ -170,9 +165,7 @@ int RunWindowed(const Options& options) {
         Engine engine;
         engine.AddModule<PlatformModule>(*platform);
         engine.RequireModule<RenderModule>().Attach(&platform->renderer());
-        engine.scenes().sceneLoaded.AddListener([](Scene&, LoadSceneMode mode) {
-            if (mode == LoadSceneMode::Single) EnsureMainCamera();
-        });
+        InstallLevelTemplate(engine);
         // Between a scene's loss of its camera and the next one's arrival, the mouse points at the origin.
         ScreenToWorld::Install([](Vector2 screen) {
             const Camera* camera = Camera::main();
@@ -232,6 +225,7 @@ int main(int argc, char** argv) {
     int status;
     {
         Engine engine;
+        InstallLevelTemplate(engine);
         // The page plan is read once, up front: without it no page can be played, and a broken
         // one quits the game before anything starts.
         GameConfigs::Instance();

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "foundation/RandomAudioPlayer.h"
 #include "input/PlayerInput.h"
 #include "player/BeamHelper.h"
 
@@ -16,6 +18,15 @@ FOLIO_REGISTER(PlayerCharacter) {
     type.Field("aimingIndicator", &PlayerCharacter::aimingIndicator);
     type.Field("portalHolderTemplate", &PlayerCharacter::portalHolderTemplate);
     type.Field("touchEventSystem", &PlayerCharacter::touchEventSystem);
+    type.Field("cameraFollowTarget", &PlayerCharacter::cameraFollowTarget);
+    type.Field("cameraHorizontalFacingOffset", &PlayerCharacter::cameraHorizontalFacingOffset);
+    type.Field("cameraHorizontalSpeedOffset", &PlayerCharacter::cameraHorizontalSpeedOffset);
+    type.Field("cameraVerticalInputOffset", &PlayerCharacter::cameraVerticalInputOffset);
+    type.Field("maxHorizontalDeltaDampTime", &PlayerCharacter::maxHorizontalDeltaDampTime);
+    type.Field("maxVerticalDeltaDampTime", &PlayerCharacter::maxVerticalDeltaDampTime);
+    type.Field("verticalCameraOffsetDelay", &PlayerCharacter::verticalCameraOffsetDelay);
+    type.Field("footstepAudioPlayer", &PlayerCharacter::footstepAudioPlayer);
+    type.Field("landingAudioPlayer", &PlayerCharacter::landingAudioPlayer);
 }
 
 GameObject* PlayerCharacter::InstantiateNamed(const TemplateHandle& source) {
@@ -39,6 +50,7 @@ void PlayerCharacter::Start() {
     BaseStart();
     hurtJumpAngle = Mathf::Clamp(hurtJumpAngle, k_MinHurtJumpAngle, k_MaxHurtJumpAngle);
     m_TanHurtJumpAngle = std::tan(hurtJumpAngle * 0.017453292f);
+    ComputeCameraFollowSpeeds();
     if (BeamHelper* beam = BeamHelper::Instance()) beam->gameObject()->SetActive(false);
 }
 
@@ -48,10 +60,65 @@ void PlayerCharacter::Update() {
     Aim();
 }
 
-void PlayerCharacter::FixedUpdate() { BaseFixedUpdate(); }
+void PlayerCharacter::FixedUpdate() {
+    BaseFixedUpdate();
+    UpdateCameraFollowTargetPosition();
+}
 
 void PlayerCharacter::OnDestroy() {
     if (s_PlayerInstance.get() == this) s_PlayerInstance = nullptr;
+}
+
+void PlayerCharacter::OnLanding() {
+    if (landingAudioPlayer) landingAudioPlayer->PlayRandomSound(m_CurrentSurface);
+}
+
+void PlayerCharacter::PlayFootstep() {
+    PlayerCharacterBase::PlayFootstep();
+    if (footstepAudioPlayer) footstepAudioPlayer->PlayRandomSound(m_CurrentSurface);
+}
+
+// -- camera follow --
+
+void PlayerCharacter::ComputeCameraFollowSpeeds() {
+    if (!Mathf::Approximately(maxHorizontalDeltaDampTime, 0))
+        m_CamFollowHorizontalSpeed =
+            (maxSpeed * cameraHorizontalSpeedOffset + cameraHorizontalFacingOffset) / maxHorizontalDeltaDampTime;
+    if (!Mathf::Approximately(maxVerticalDeltaDampTime, 0))
+        m_CamFollowVerticalSpeed = cameraVerticalInputOffset / maxVerticalDeltaDampTime;
+}
+
+Vector2 PlayerCharacter::CameraFollowStep(const CameraFollowTuning& tuning, Vector2 current, float facing, float moveX,
+                                          float vertical, float dt, float& heldTime) {
+    float x = tuning.facingOffset * facing + moveX * tuning.speedOffset;
+    if (!Mathf::Approximately(tuning.horizontalSpeed, 0))
+        x = current.x + (x - current.x) * Mathf::Clamp01(tuning.horizontalSpeed * dt);
+    bool look = true;
+    if (Mathf::Approximately(vertical, 0)) {
+        heldTime = 0;
+    } else {
+        heldTime += dt;
+        look = heldTime >= tuning.verticalDelay;
+    }
+    // Until the input has been held long enough the view stays level, without easing back.
+    if (!look) return {x, 0};
+    float y = vertical * tuning.verticalInputOffset;
+    if (!Mathf::Approximately(tuning.verticalSpeed, 0))
+        y = Mathf::MoveTowards(current.y, y, tuning.verticalSpeed * dt);
+    return {x, y};
+}
+
+void PlayerCharacter::UpdateCameraFollowTargetPosition() {
+    Transform* target = cameraFollowTarget.get();
+    const PlayerInput* live = PlayerInput::Instance();
+    if (!target || !live) return;
+    const CameraFollowTuning tuning{cameraHorizontalFacingOffset, cameraHorizontalSpeedOffset,
+                                    cameraVerticalInputOffset,    verticalCameraOffsetDelay,
+                                    m_CamFollowHorizontalSpeed,   m_CamFollowVerticalSpeed};
+    const Vector3 current = target->localPosition();
+    const Vector2 next = CameraFollowStep(tuning, {current.x, current.y}, GetFacing(), m_MoveVector.x,
+                                          live->Vertical.Value, Time::deltaTime(), m_VerticalCameraOffsetTimer);
+    target->SetLocalPosition({next.x, next.y, 0});
 }
 
 }  // namespace folio

@@ -2,6 +2,7 @@
 // The one figure the user controls: the body of PlayerCharacterBase read from the live input.
 
 #include "engine/core/Template.h"
+#include "foundation/RandomAudioPlayer.h"
 #include "player/PlayerCharacterBase.h"
 
 namespace folio {
@@ -45,6 +46,46 @@ public:
 private:
     static constexpr float k_AimDelay = 0.2f;
     Coroutine m_AimRoutine;
+
+    // -- camera follow --
+public:
+    // The point the follow rig tracks: a child of the player, led ahead in the facing and running
+    // direction and raised or lowered by a held vertical input.
+    Ref<Transform> cameraFollowTarget;
+    float cameraHorizontalFacingOffset = 0;
+    float cameraHorizontalSpeedOffset = 0;
+    float cameraVerticalInputOffset = 0;
+    float maxHorizontalDeltaDampTime = 0;  // seconds; 0 jumps
+    float maxVerticalDeltaDampTime = 0;    // seconds; 0 jumps
+    float verticalCameraOffsetDelay = 0;   // seconds the vertical input is held before the view moves
+
+    struct CameraFollowTuning {
+        float facingOffset = 0, speedOffset = 0, verticalInputOffset = 0, verticalDelay = 0;
+        float horizontalSpeed = 0;  // share of the way per second; 0 jumps
+        float verticalSpeed = 0;    // units per second; 0 jumps
+    };
+    // The target's next local position from its current one; `heldTime` is the time the vertical
+    // input has been held, advanced here.
+    static Vector2 CameraFollowStep(const CameraFollowTuning& tuning, Vector2 current, float facing, float moveX,
+                                    float vertical, float dt, float& heldTime);
+    // Each physics step, after the body's own step.
+    void UpdateCameraFollowTargetPosition();
+
+private:
+    void ComputeCameraFollowSpeeds();
+
+    float m_CamFollowHorizontalSpeed = 0;
+    float m_CamFollowVerticalSpeed = 0;
+    float m_VerticalCameraOffsetTimer = 0;
+
+    // -- sounds --
+public:
+    Ref<RandomAudioPlayer> footstepAudioPlayer;
+    Ref<RandomAudioPlayer> landingAudioPlayer;
+
+    // Both play for the tile under her feet.
+    void OnLanding() override;
+    void PlayFootstep() override;
 };
 
 }  // namespace folio

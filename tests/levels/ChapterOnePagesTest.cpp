@@ -1,0 +1,83 @@
+// The recorded solutions of chapter 1's puzzle pages, replayed headlessly on the real game
+// binary: the portals open where the puzzle wants them, the page's mechanic happens, and Juno
+// ends inside the page's exit rectangle.
+
+#include "support/RunFolio.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using folio::testsupport::FolioRun;
+using folio::testsupport::RunFolioFile;
+
+// An exit rectangle in world units, as drawn on the page's "Exit" object.
+struct ExitRect {
+    float minX, minY, maxX, maxY;
+};
+
+constexpr ExitRect k_Page1_2Exit{28, 7, 39, 10};
+constexpr ExitRect k_Page1_3Exit{15, 2, 39, 5};
+
+void ExpectInside(const nlohmann::json& position, const ExitRect& exit) {
+    const float x = position[0].get<float>(), y = position[1].get<float>();
+    EXPECT_GT(x, exit.minX);
+    EXPECT_LT(x, exit.maxX);
+    EXPECT_GE(y, exit.minY - 0.01f);
+    EXPECT_LT(y, exit.maxY);
+}
+
+void ExpectPortalAt(const FolioRun& run, const std::string& portal, float x, float y) {
+    const std::string path = "PortalHolder/" + portal;
+    EXPECT_EQ(run.Dump(path, "active"), true) << portal;
+    const auto position = run.Dump(path, "transform.position");
+    EXPECT_NEAR(position[0].get<float>(), x, 0.05) << portal;
+    EXPECT_NEAR(position[1].get<float>(), y, 0.2) << portal;
+}
+
+TEST(ChapterOnePages, PencilLinesWalksThroughTwoWallPortals) {
+    const auto run = RunFolioFile("tests/scenarios/page1_2_solution.scn");
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    // High on the far wall (its face at x = 39), and low on the divider's face (x = 18).
+    ExpectPortalAt(run, "SecondaryPortal", 39, 15.2);
+    ExpectPortalAt(run, "MainPortal", 18, 3.8);
+
+    // Out of the far wall, above the ledge and flying left, away from the wall.
+    const auto out = run.Dump("Juno", "transform.position", 1);
+    EXPECT_GT(out[0].get<float>(), 30);
+    EXPECT_GT(out[1].get<float>(), 12);
+    EXPECT_LT(run.Dump("Juno", "PlayerCharacterBase.moveVector")[0].get<float>(), -10);
+
+    const auto end = run.Dump("Juno", "transform.position", 2);
+    ExpectInside(end, k_Page1_2Exit);
+    EXPECT_NEAR(end[1].get<float>(), 7, 0.02);
+    EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
+    EXPECT_EQ(run.Dump("Juno", "PlayerCharacterBase.surface"), "Wood");
+}
+
+TEST(ChapterOnePages, DropIntoTheFloorPortalFlingsJunoOverTheFence) {
+    const auto run = RunFolioFile("tests/scenarios/page1_3_solution.scn");
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    // High on the launch block's face (x = 3), and on the pit floor (y = 2) below the shelf.
+    ExpectPortalAt(run, "MainPortal", 3, 9.1);
+    ExpectPortalAt(run, "SecondaryPortal", 5.2, 2);
+
+    // Falling fast just above the floor portal...
+    EXPECT_LT(run.Dump("Juno", "PlayerCharacterBase.moveVector", 0)[1].get<float>(), -30);
+    // ...and that speed turned sideways out of the launch block, far above the slowest exit (15).
+    const auto flung = run.Dump("Juno", "transform.position", 2);
+    EXPECT_GT(flung[0].get<float>(), 4.4);
+    EXPECT_GT(flung[1].get<float>(), 7.5);
+    const auto fling = run.Dump("Juno", "PlayerCharacterBase.moveVector", 1);
+    EXPECT_GT(fling[0].get<float>(), 30);
+
+    // Beyond the fence (x = 9..11), standing in the exit area.
+    const auto end = run.Dump("Juno", "transform.position", 3);
+    ExpectInside(end, k_Page1_3Exit);
+    EXPECT_NEAR(end[1].get<float>(), 2, 0.02);
+    EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
+}
+
+}  // namespace

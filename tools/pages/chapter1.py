@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Writes the puzzle pages Page1_2, Page1_3 and Page1_4 of chapter 1 as Tiled maps.
+
+Run from anywhere: python3 tools/pages/chapter1.py. The pages land in assets/scenes/; once
+written they can be touched up in Tiled, but a rerun overwrites them.
+
+Everything below is in game units: one tile is one unit and (0, 0) is the map's bottom-left
+corner, so a tile at (x, y) covers x..x+1, y..y+1.
+"""
+
+import json
+import pathlib
+
+SCENES = pathlib.Path(__file__).resolve().parents[2] / "assets" / "scenes"
+TILE = 64
+
+# Tile ids of sketch_tiles.tsj plus one (first gid 1).
+GRASS, GRASS_EDGE, STONE, STONE_DARK, WOOD, METAL = 1, 2, 3, 4, 5, 6
+
+
+class Page:
+    def __init__(self, width, height):
+        self.w, self.h = width, height
+        self.grid = [[0] * width for _ in range(height)]
+        self.objects = []
+
+    def fill(self, x0, y0, x1, y1, tile):
+        """Fills the tiles covering x0..x1, y0..y1 (game units, upper bounds exclusive)."""
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                self.grid[self.h - 1 - y][x] = tile
+
+    def frame(self, tile=STONE_DARK):
+        # Side walls up to the top; the page stays open above, like the sketchbook's first page.
+        self.fill(0, 0, 1, self.h, tile)
+        self.fill(self.w - 1, 0, self.w, self.h, tile)
+
+    def _obj(self, name, cls, **shape):
+        obj = {"id": len(self.objects) + 1, "name": name, "type": cls, "rotation": 0,
+               "visible": True}
+        obj.update(shape)
+        self.objects.append(obj)
+        return obj
+
+    def point(self, name, cls, x, y):
+        return self._obj(name, cls, point=True, x=x * TILE, y=(self.h - y) * TILE, width=0,
+                         height=0)
+
+    def rect(self, name, cls, x0, y0, x1, y1, properties=None):
+        obj = self._obj(name, cls, x=x0 * TILE, y=(self.h - y1) * TILE,
+                        width=(x1 - x0) * TILE, height=(y1 - y0) * TILE)
+        if properties:
+            obj["properties"] = properties
+        return obj
+
+    def write(self, name):
+        doc = {
+            "compressionlevel": -1, "height": self.h, "width": self.w, "infinite": False,
+            "orientation": "orthogonal", "renderorder": "right-down",
+            "tiledversion": "1.8.2", "version": "1.8", "type": "map",
+            "tileheight": TILE, "tilewidth": TILE,
+            "nextlayerid": 3, "nextobjectid": len(self.objects) + 1,
+            "tilesets": [{"firstgid": 1, "source": "../tiled/sketch_tiles.tsj"}],
+            "layers": [
+                {"data": [t for row in self.grid for t in row], "height": self.h,
+                 "width": self.w, "id": 1, "name": "Ground", "opacity": 1,
+                 "type": "tilelayer", "visible": True, "x": 0, "y": 0},
+                {"draworder": "topdown", "id": 2, "name": "Objects", "objects": self.objects,
+                 "opacity": 1, "type": "objectgroup", "visible": True, "x": 0, "y": 0},
+            ],
+        }
+        path = SCENES / f"{name}.tmj"
+        path.write_text(json.dumps(doc, indent=1) + "\n")
+        print("wrote", path)
+
+
+def page1_2():
+    """Pencil Lines: the exit ledge stands behind a wall too high to jump.
+
+    Juno shoots one portal high on the far wall over the divider and one on the divider's face
+    beside her, then walks through and drops out onto the ledge.
+    """
+    p = Page(40, 18)
+    p.frame()
+    p.fill(0, 0, 40, 2, STONE_DARK)          # floor, top at y = 2
+    p.fill(1, 1, 20, 2, GRASS)               # grass on Juno's side
+    p.fill(18, 2, 20, 8, STONE)              # the divider, 6 high
+    p.fill(28, 2, 39, 7, WOOD)               # the exit ledge, top at y = 7
+    p.point("Juno", "Juno", 3, 2)
+    p.point("PlayerInput", "PlayerInput", 1, 14)
+    # The far wall above the top of the page takes no portals.
+    p.rect("TopNoPortals", "NoPortalZone", 38.5, 16.9, 40, 18)
+    p.rect("Exit", "ExitArea", 28, 7, 39, 10)
+    p.write("Page1_2")
+
+
+
+def page1_3():
+    """Drop and fling: a metal fence too high to jump splits the page.
+
+    Juno puts the main portal high on the launch block's face and the secondary on the pit floor
+    below the shelf's edge, then drops off the shelf into it: the fall's speed comes out of the
+    launch block sideways, over the fence. Walking into a portal only gives the slowest exit
+    speed, which falls short of the fence; the far side takes no portals at all.
+    """
+    p = Page(40, 18)
+    p.frame()
+    p.fill(0, 0, 40, 2, STONE_DARK)          # floor, top at y = 2
+    p.fill(1, 1, 9, 2, GRASS)                # the pit floor under the shelf
+    p.fill(1, 2, 3, 11, STONE)               # launch block, right face at x = 3
+    p.fill(11, 14, 17, 15, WOOD)             # start shelf, top at y = 15
+    p.fill(9, 2, 11, 7, METAL)               # the fence, 5 high
+    p.point("Juno", "Juno", 15, 15)
+    p.point("PlayerInput", "PlayerInput", 1, 16)
+    p.rect("ShelfNoPortals", "NoPortalZone", 11, 14, 17, 15)
+    p.rect("FenceNoPortals", "NoPortalZone", 9, 2, 11, 7.5)
+    p.rect("FarSideNoPortals", "NoPortalZone", 11, 1, 40, 18)
+    p.rect("Exit", "ExitArea", 15, 2, 39, 5)
+    p.write("Page1_3")
+
+if __name__ == "__main__":
+    page1_2()
+    page1_3()
