@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "foundation/PersistentDataManager.h"
 
+#include <cmath>
 #include <type_traits>
 
 namespace folio {
@@ -35,7 +36,28 @@ void PlayerInput::ForEachControl(F&& f) {
     f(targetAxis);
 }
 
+// Players pick up whichever device is at hand: the controls follow the keyboard and mouse or the
+// controller, whichever was used last. Touch mode, chosen at the start, stays.
+void PlayerInput::FollowActiveDevice() {
+    if (inputType == InputType::Touch) return;
+    bool padUsed = false;
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
+        padUsed = padUsed || Input::GetPadButtonDown(static_cast<PadButton>(b));
+    for (PadAxis a : {PadAxis::LeftStickX, PadAxis::LeftStickY, PadAxis::RightStickX, PadAxis::RightStickY})
+        padUsed = padUsed || std::fabs(Input::GetPadAxis(a)) > k_DeviceSwitchAxis;
+    bool keysUsed = false;
+    ForEachControl([&](auto& control) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(control)>, InputButton>)
+            keysUsed = keysUsed || Input::GetKeyDown(control.key);
+        else if constexpr (std::is_same_v<std::decay_t<decltype(control)>, InputAxis>)
+            keysUsed = keysUsed || Input::GetKeyDown(control.positive) || Input::GetKeyDown(control.negative);
+    });
+    if (padUsed) inputType = InputType::Controller;
+    else if (keysUsed) inputType = InputType::MouseAndKeyboard;
+}
+
 void PlayerInput::GetInputs(bool physicsStepHappened) {
+    FollowActiveDevice();
     ForEachControl([&](auto& control) {
         if constexpr (std::is_same_v<std::decay_t<decltype(control)>, InputButton>)
             control.Get(physicsStepHappened, inputType);

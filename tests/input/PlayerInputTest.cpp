@@ -86,6 +86,28 @@ TEST_F(PlayerInputTest, EachDefaultBindingPressesItsOwnButton) {
     }
 }
 
+TEST_F(PlayerInputTest, ControlsFollowTheDeviceUsedLast) {
+    PlayerInput& input = Make();
+    Frame();
+    EXPECT_EQ(input.inputType, InputType::MouseAndKeyboard);
+    engine_.input().SetPadAxis(PadAxis::LeftStickX, 0.8f);
+    Frame();
+    EXPECT_EQ(input.inputType, InputType::Controller);
+    EXPECT_EQ(input.Horizontal.Value, 1.0f);  // read from the stick in the frame it took over
+    engine_.input().SetPadAxis(PadAxis::LeftStickX, 0);
+    Key(KeyCode::A, true);
+    Frame();
+    EXPECT_EQ(input.inputType, InputType::MouseAndKeyboard);
+    EXPECT_EQ(input.Horizontal.Value, -1.0f);
+    Pad(PadButton::A, true);
+    Frame();
+    EXPECT_EQ(input.inputType, InputType::Controller);
+    input.inputType = InputType::Touch;
+    Key(KeyCode::D, true);
+    Frame();
+    EXPECT_EQ(input.inputType, InputType::Touch);  // touch mode, once chosen, stays
+}
+
 TEST_F(PlayerInputTest, MovementAxesFollowKeysAndLeftStick) {
     PlayerInput& input = Make();
     Key(KeyCode::D, true);
