@@ -22,8 +22,10 @@ struct AxisEntry {
     float deadZone;
 };
 
-// A resting stick or trigger on common pads sits within about a fifth of full travel.
-constexpr float k_AnalogDeadZone = 0.19f;
+// A resting stick or trigger never counts as input. The windowed platform first applies the
+// dead zone of settings/platform.json to each stick as a whole; this cut, at that setting's
+// default, also holds for input fed without the platform (the scenario runner).
+constexpr float k_AnalogDeadZone = 0.15f;
 
 // Indexed by enumeration value minus one; the static_asserts below keep the order honest.
 constexpr ButtonEntry k_Buttons[] = {
