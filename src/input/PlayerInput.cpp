@@ -4,6 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
 #include "foundation/PersistentDataManager.h"
+#include "ui/DebugMenuGui.h"
 
 #include <cmath>
 #include <type_traits>
@@ -133,5 +134,7 @@ void PlayerInput::OnDisable() {
 void PlayerInput::Start() {
     if (Input::touchSupported()) inputType = InputType::Touch;
 }
+
+void PlayerInput::OnGUI() { DrawDebugMenu(*this); }
 
 }  // namespace folio

@@ -82,6 +82,8 @@ public:
     void OnDisable() override;
     // Devices with a touch screen play by touch, whatever the scene chose.
     void Start() override;
+    // Draws the debug menu while it is open.
+    void OnGUI() override;
 
 private:
     using InputComponent::GainControl;

@@ -6,6 +6,7 @@
 
 #include "player/PlayerCharacter.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
@@ -89,6 +90,7 @@ void PlayerCharacterBase::Fire() {
 }
 
 void PlayerCharacterBase::Fire(bool isMain) {
+    if (auto* gun = GetComponent<AudioSource>()) gun->Play();
     SpawnPortalBullet(isMain);
     if (GameObject* muzzle = portalBulletSpawnPoint.get()) muzzle->SetActive(false);
 }

@@ -1,5 +1,6 @@
 #include "portals/Portal.h"
 
+#include "engine/audio/AudioClipField.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -13,6 +14,7 @@ namespace folio {
 FOLIO_REGISTER(Portal) {
     type.Field("axisIdentifyThreshold", &Portal::axisIdentifyThreshold);
     type.Field("isMain", &Portal::isMain);
+    type.Field("passageClip", &Portal::passageClip);
     type.Field("m_portalExitVelocityMin", &Portal::m_portalExitVelocityMin);
     type.Field("m_portalExitVelocityMax", &Portal::m_portalExitVelocityMax);
     type.Field("raycastersPerSide", &Portal::raycastersPerSide);

@@ -23,6 +23,7 @@
 // The exit checker of the exit portal re-arms the object once it leaves the exit area; until
 // then the object's exitPortal keeps it from being sent straight back.
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
@@ -53,6 +54,8 @@ public:
 
     // Tolerance for treating an exit normal as horizontal (a side-wall exit).
     float axisIdentifyThreshold = 0.001f;
+    // Played on the exit portal's AudioSource as Juno comes out of it; none: silence.
+    AudioClipHandle passageClip;
     // True on the main portal; set by the holder.
     bool isMain = false;
 

@@ -1,5 +1,6 @@
 #include "portals/PortalHolder.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "portals/Portal.h"
@@ -67,6 +68,7 @@ void PortalHolder::SpawnPortal(Vector2 point, Vector2 normal, bool isMainPortal)
     }
     if (!portal->MoveToPosition(point, direction)) return;
     portal->gameObject()->SetActive(true);
+    if (auto* sound = portal->GetComponent<AudioSource>()) sound->Play();
     ++portalCount;
 }
 

@@ -1,5 +1,6 @@
 // The transit side of Portal: what happens when an object touches a placed portal.
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
@@ -92,6 +93,7 @@ void Portal::PlayerTransit(PlayerCharacterBase& player, Collider2D& collider) {
                PortalText::Point(player.transform()->position()));
 
     player.isJustTeleported = true;
+    if (auto* sound = exit->GetComponent<AudioSource>(); sound && exit->passageClip) sound->PlayOneShot(exit->passageClip);
     PortalHooks::InvertIfNeed();
     PortalHooks::TravelIfNeed();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
+#include "ui/RichLabel.h"
 
 namespace folio {
 
@@ -38,6 +39,10 @@ void ScreenLog::Unsubscribe() {
 
 void ScreenLog::Update() {
     if (Input::GetKeyUp(KeyCode::F1)) ToggleLogging();
+}
+
+void ScreenLog::OnGUI() {
+    if (m_showLogs) DrawRichLabel(m_myLog, k_FontSize);
 }
 
 void ScreenLog::ToggleLogging() { m_showLogs = !m_showLogs; }

@@ -18,6 +18,7 @@ class ScreenLog final : public Component {
 public:
     // Entries kept; an exception takes two.
     static constexpr size_t k_MaxEntries = 35;
+    static constexpr float k_FontSize = 24.0f;
 
     ~ScreenLog() override;
 
@@ -38,6 +39,8 @@ public:
     void Awake() override;
     // F1 released this frame toggles the log.
     void Update() override;
+    // Draws myLog while showLogs is set.
+    void OnGUI() override;
     void OnDestroy() override;
 
 private:

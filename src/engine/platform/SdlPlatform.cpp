@@ -33,6 +33,7 @@ struct SdlPlatform::Devices {
     bool screenshotRequested = false;
     long captureCountdown = 0;
     std::filesystem::path captureFile;
+    std::function<void(const SDL_Event&)> eventHook;
 
     ~Devices() {
         renderer.reset();
@@ -159,11 +160,14 @@ void SdlPlatform::CaptureAndQuit(long frame, std::filesystem::path file) {
     m_devices->captureFile = std::move(file);
 }
 
+void SdlPlatform::SetEventHook(std::function<void(const SDL_Event&)> hook) { m_devices->eventHook = std::move(hook); }
+
 void SdlPlatform::PollEvents(Input& input) {
     Devices& d = *m_devices;
     input.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (d.eventHook) d.eventHook(e);
         switch (e.type) {
             case SDL_QUIT: Application::Quit(0); break;
             case SDL_KEYDOWN:

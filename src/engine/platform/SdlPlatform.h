@@ -10,8 +10,11 @@
 #include "engine/platform/PlatformSettings.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+
+union SDL_Event;
 
 namespace folio {
 
@@ -35,6 +38,8 @@ public:
     // At the `frame`-th Present from now (1 = the next), writes the frame to `file` and asks the
     // application to quit: status 0 when written, 1 when not.
     void CaptureAndQuit(long frame, std::filesystem::path file);
+    // Sees each SDL event before the platform handles it (the interface pass); null for none.
+    void SetEventHook(std::function<void(const SDL_Event&)> hook);
 
 private:
     struct Devices;

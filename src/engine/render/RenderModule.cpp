@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TilemapRenderer.h"
 #include "engine/tiled/Tilemap.h"
+#include "engine/ui/ImGuiPass.h"
 
 #include <algorithm>
 
@@ -46,6 +47,12 @@ RenderModule::RenderModule() {
 
 RenderModule* RenderModule::Get() {
     return Engine::Exists() ? &Engine::Instance().RequireModule<RenderModule>() : nullptr;
+}
+
+void RenderModule::Attach(Renderer2D* renderer) {
+    m_renderer = renderer;
+    Engine& engine = Engine::Instance();
+    if (renderer && !Application::isHeadless() && !engine.GetModule<ImGuiPass>()) engine.AddModule<ImGuiPass>(renderer);
 }
 
 void RenderModule::Add(Renderer& renderer) { AddOnce(m_renderers, renderer); }

@@ -38,8 +38,9 @@ public:
     static RenderModule* Get();
 
     // Starts drawing through `renderer` (not owned; null stops). The platform keeps it alive
-    // longer than the engine.
-    void Attach(Renderer2D* renderer) { m_renderer = renderer; }
+    // longer than the engine. The first renderer of a windowed run also brings the immediate-mode
+    // interface pass, which draws after this module.
+    void Attach(Renderer2D* renderer);
     Renderer2D* renderer() const { return m_renderer; }
 
     // The figures of the last frame drawn: draw calls, vertices, triangles.

@@ -1,0 +1,17 @@
+#pragma once
+// Lays the LineRenderer on its object over its BoxCollider2D, so an area sized in Tiled (which
+// sets only the collider's size) is drawn at that size: one stroke through the box along its
+// longer side, as wide as the shorter side, its texture repeating every unit.
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace folio {
+
+class AreaSketch : public Component {
+    FOLIO_TYPE(AreaSketch)
+public:
+    void Start() override;
+};
+
+}  // namespace folio
