@@ -223,6 +223,17 @@ struct ScenarioRunner::Impl {
             return true;
         }
         if (cmd == "pad") return Pad(w, input);
+        if (cmd == "touch") {
+            Expect(w, 5, 5, "touch down|move|up ID X Y");
+            const std::string& phase = w[1];
+            if (phase != "down" && phase != "move" && phase != "up") throw LineError{"usage: touch down|move|up ID X Y"};
+            const long id = ParseCount(w[2], "the finger id");
+            const Vector2 at{ParseFloat(w[3], "x"), ParseFloat(w[4], "y")};
+            input.SetTouchSupported(true);
+            input.QueueTouch(static_cast<int>(id),
+                             phase == "down" ? TouchPhase::Began : phase == "move" ? TouchPhase::Moved : TouchPhase::Ended, at);
+            return true;
+        }
         if (cmd == "mouse") {
             Expect(w, 3, 3, "mouse X Y");
             input.SetMouseWorld(Vector2{ParseFloat(w[1], "x"), ParseFloat(w[2], "y")});

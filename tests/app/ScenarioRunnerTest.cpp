@@ -48,6 +48,7 @@ TEST(ScenarioRunner, BadLinesEndTheRunNamingTheLine) {
         {"scene Sandbox\ndump ScreenLog ScreenLog.nothing\n", "test.scn:2: ScreenLog has no field 'nothing'"},
         {"frames many\n", "test.scn:1: expected a whole number for the frame count, got 'many'"},
         {"pad axis Wobble 1\n", "test.scn:1: unknown controller axis 'Wobble'"},
+        {"touch press 0 10 10\n", "test.scn:1: usage: touch down|move|up ID X Y"},
         {"scene Sandbox\ncall ScreenLog ScreenLog.Explode\n", "test.scn:2: call of ScreenLog.Explode failed"},
     };
     for (const auto& c : cases) {
