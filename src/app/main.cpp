@@ -30,7 +30,7 @@
 namespace {
 
 constexpr const char* k_Usage =
-    "usage: folio [--scenario FILE] [--screenshot FILE [--frames N]] [--assets DIR] [--prefs FILE] [--seed N]\n"
+    "usage: folio [--scenario FILE] [--screenshot FILE [--frames N]] [--assets DIR] [--prefs FILE] [--seed N] [--touch]\n"
     "       folio --headless --scenario FILE [--assets DIR] [--prefs FILE] [--seed N]\n"
     "  --headless         run without a window or audio device, at a fixed frame time\n"
     "  --scenario FILE    play a scenario file (.scn) and print requested state as JSON lines\n"
@@ -39,10 +39,12 @@ constexpr const char* k_Usage =
     "  --assets DIR       the asset root (default: the build's own assets)\n"
     "  --prefs FILE       the preference file (default for scripted runs: a fresh temporary file;\n"
     "                     for play: the player's own)\n"
-    "  --seed N           seed of the game's random numbers (default 1)\n";
+    "  --seed N           seed of the game's random numbers (default 1)\n"
+    "  --touch            the left mouse button acts as a finger, to play in touch mode on a desktop\n";
 
 struct Options {
     bool headless = false;
+    bool touch = false;
     std::optional<std::string> scenario, assets, prefs, screenshot;
     std::optional<long> frames;
     unsigned seed = 1;
@@ -61,6 +63,8 @@ std::optional<Options> Parse(int argc, char** argv) {
         };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--touch") {
+            o.touch = true;
         } else if (a == "--scenario" || a == "--assets" || a == "--prefs" || a == "--seed" || a == "--screenshot" ||
                    a == "--frames") {
             auto v = value();
@@ -149,7 +153,9 @@ void RunWindowLoop(folio::Engine& engine, const folio::SdlPlatform& platform, bo
 int RunWindowed(const Options& options) {
     using namespace folio;
     std::string error;
-    std::unique_ptr<SdlPlatform> platform = SdlPlatform::Create(PlatformSettings::Load(), error);
+    PlatformSettings settings = PlatformSettings::Load();
+    settings.mouseAsFinger = options.touch;
+    std::unique_ptr<SdlPlatform> platform = SdlPlatform::Create(settings, error);
     if (!platform) {
         std::cerr << "folio: " << error << "; to play without a window: folio --headless --scenario FILE\n";
         return 1;

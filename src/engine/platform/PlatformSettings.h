@@ -21,6 +21,9 @@ struct PlatformSettings {
     float padDeadZone = 0.15f;
     // Extra controller mappings in SDL's text format, added to SDL's own; "" for none.
     std::string padMappingFile;
+    // The left mouse button acts as finger 0 (and the device reports touch support), so that
+    // touch play can be tried on a desktop. Set from the command line (--touch).
+    bool mouseAsFinger = false;
 
     static PlatformSettings Load();
 };

@@ -29,6 +29,7 @@ struct SdlPlatform::Devices {
 
     std::unordered_map<SDL_FingerID, int> fingers;  // SDL finger -> the game's finger id
     int nextFinger = 0;
+    bool mouseFingerDown = false;  // the left button, while the mouse stands in for finger 0
 
     bool screenshotRequested = false;
     long captureCountdown = 0;
@@ -164,7 +165,7 @@ void SdlPlatform::SetEventHook(std::function<void(const SDL_Event&)> hook) { m_d
 
 void SdlPlatform::PollEvents(Input& input) {
     Devices& d = *m_devices;
-    input.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
+    input.SetTouchSupported(d.settings.mouseAsFinger || SDL_GetNumTouchDevices() > 0);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (d.eventHook) d.eventHook(e);
@@ -178,12 +179,21 @@ void SdlPlatform::PollEvents(Input& input) {
             // SDL also reports fingers as a mouse; the game reads fingers as fingers, and a tap must
             // not fire a portal as well.
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) input.SetMousePosition(d.MousePixels(e.motion.x, e.motion.y));
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                input.SetMousePosition(d.MousePixels(e.motion.x, e.motion.y));
+                if (d.settings.mouseAsFinger && d.mouseFingerDown)
+                    input.QueueTouch(0, TouchPhase::Moved, d.MousePixels(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 input.SetMousePosition(d.MousePixels(e.button.x, e.button.y));
+                if (d.settings.mouseAsFinger && e.button.button == SDL_BUTTON_LEFT) {
+                    d.mouseFingerDown = e.type == SDL_MOUSEBUTTONDOWN;
+                    input.QueueTouch(0, d.mouseFingerDown ? TouchPhase::Began : TouchPhase::Ended,
+                                     d.MousePixels(e.button.x, e.button.y));
+                    break;
+                }
                 input.QueueKey(KeyCodeFromMouseButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             case SDL_FINGERDOWN:
