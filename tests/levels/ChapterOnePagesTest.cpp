@@ -18,6 +18,7 @@ struct ExitRect {
 
 constexpr ExitRect k_Page1_2Exit{28, 7, 39, 10};
 constexpr ExitRect k_Page1_3Exit{15, 2, 39, 5};
+constexpr ExitRect k_Page1_4Exit{25, 7.5, 35, 10.5};
 
 void ExpectInside(const nlohmann::json& position, const ExitRect& exit) {
     const float x = position[0].get<float>(), y = position[1].get<float>();
@@ -77,6 +78,34 @@ TEST(ChapterOnePages, DropIntoTheFloorPortalFlingsJunoOverTheFence) {
     const auto end = run.Dump("Juno", "transform.position", 3);
     ExpectInside(end, k_Page1_3Exit);
     EXPECT_NEAR(end[1].get<float>(), 2, 0.02);
+    EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
+}
+
+TEST(ChapterOnePages, EraserCrumbsSendsTheCrateThroughAPortalAsAStep) {
+    const auto run = RunFolioFile("tests/scenarios/page1_4_solution.scn");
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    // On the bottom of the dip in the start area (y = 1), and low on the ledge's face (x = 25).
+    ExpectPortalAt(run, "SecondaryPortal", 8.95, 1);
+    ExpectPortalAt(run, "MainPortal", 25, 3.7);
+
+    // The crate starts left of the low wall (x = 12..14) and comes out on its far side, in
+    // front of the ledge, while Juno is still in the start area.
+    EXPECT_LT(run.Dump("Crate", "transform.position", 0)[0].get<float>(), 12);
+    const auto out = run.Dump("Crate", "transform.position", 1);
+    EXPECT_GT(out[0].get<float>(), 20);
+    EXPECT_LT(out[0].get<float>(), 25);
+    EXPECT_LT(run.Dump("Juno", "transform.position", 1)[0].get<float>(), 7);
+
+    // It ends on the floor next to the ledge, where Juno climbed from it.
+    const auto crate = run.Dump("Crate", "transform.position", 3);
+    EXPECT_GT(crate[0].get<float>(), 22.5);
+    EXPECT_LT(crate[0].get<float>(), 24.6);
+    EXPECT_NEAR(crate[1].get<float>(), 2.5, 0.05);
+
+    const auto end = run.Dump("Juno", "transform.position", 3);
+    ExpectInside(end, k_Page1_4Exit);
+    EXPECT_NEAR(end[1].get<float>(), 7.5, 0.02);
     EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
 }
 

@@ -118,6 +118,36 @@ def page1_3():
     p.rect("Exit", "ExitArea", 15, 2, 39, 5)
     p.write("Page1_3")
 
+
+def page1_4():
+    """Eraser Crumbs: the exit ledge stands one crate higher than Juno can jump.
+
+    Juno jumps a little under 5, so the ledge's 5 tiles carry a 0.5 lip that takes no portals:
+    5.5 stands clear of her jump alone and clear below her jump from the crate's top (6).
+    The crate cannot cross the low wall that splits the floor, but it can fall into a portal on
+    the grass in front of it and come out of the ledge's face. Juno hops the wall, pushes the
+    crate against the ledge and climbs from it. Only the grass and the ledge's face take
+    portals, so she cannot fling herself up there: every exit either points up in the start
+    area or sideways away from the ledge.
+    """
+    p = Page(36, 16)
+    p.frame()
+    p.fill(0, 0, 36, 2, STONE_DARK)          # floor, top at y = 2
+    p.fill(1, 1, 12, 2, GRASS)               # grass in the start area
+    p.fill(7, 1, 11, 2, 0)                   # a shallow dip in it, 4 wide: the floor portal's place
+    p.fill(12, 2, 14, 5, STONE)              # the low wall, 3 high: Juno hops it, the crate not
+    p.fill(25, 2, 35, 7, WOOD)               # the exit ledge, 5 high, 11 from the low wall
+    p.point("Juno", "Juno", 2, 2)
+    p.point("PlayerInput", "PlayerInput", 1, 14)
+    p.point("Crate", "Crate", 4.5, 2.5)
+    p.rect("LeftWallNoPortals", "NoPortalZone", 0, 0, 1, 16)
+    p.rect("MiddleNoPortals", "NoPortalZone", 12, 0, 25, 16)
+    p.rect("LedgeLip", "NoPortalsWall", 25, 7, 35, 7.5)
+    p.rect("LedgeNoPortals", "NoPortalZone", 25, 6.5, 36, 16)
+    p.rect("Exit", "ExitArea", 25, 7.5, 35, 10.5)
+    p.write("Page1_4")
+
 if __name__ == "__main__":
     page1_2()
     page1_3()
+    page1_4()
