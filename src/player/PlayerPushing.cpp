@@ -12,6 +12,7 @@
 #include "player/Pushable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace folio {
@@ -19,6 +20,10 @@ namespace folio {
 namespace {
 // Input counts as a direction only when it is strictly off zero.
 constexpr float k_Epsilon = std::numeric_limits<float>::denorm_min();
+// Farthest a crate's reference point can be from her sideways and still be pushed or pulled, units:
+// well beyond a crate's trigger zone (its reference point sits about one unit from her while
+// she pushes), well short of anywhere a portal sends it.
+constexpr float k_MaxPushReach = 2.0f;
 
 Pushable* CrateOf(const Collider2D* other) { return other ? other->GetComponentInParent<Pushable>() : nullptr; }
 }  // namespace
@@ -37,11 +42,15 @@ void PlayerCharacterBase::OnTriggerExit2D(Collider2D* other) {
 }
 
 Pushable* PlayerCharacterBase::FindPushable(float v, bool pulling) const {
-    const float px = m_Transform->position().x;
+    const Vector2 at(m_Transform->position());
+    const float px = at.x;
     for (const Ref<Pushable>& ref : m_CurrentPushables) {
         Pushable* crate = ref.get();
         if (!crate) continue;
         const Transform* reference = crate->pushablePosition ? crate->pushablePosition.get() : crate->transform();
+        // A crate that has just gone through a portal is still listed until its trigger's exit
+        // arrives after the next step; snapping to it then would carry her through the level.
+        if (std::fabs(reference->position().x - at.x) > k_MaxPushReach) continue;
         const float bx = reference->position().x;
         const bool intoIt = (bx < px && v < -k_Epsilon) || (bx > px && v > k_Epsilon);
         const bool awayFromIt = (v > k_Epsilon && bx < px) || (bx > px && v < -k_Epsilon);

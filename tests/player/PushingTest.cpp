@@ -94,6 +94,20 @@ TEST(Pushing, JunoStandsAtTheStandingPointAndTheCrateTakesHerStep) {
     EXPECT_NEAR(level.JunoX(), X(crate) - k_StandOff, 0.1f);
 }
 
+TEST(Pushing, ACrateCarriedFarAwayMidPushDoesNotPullHerAfterIt) {
+    CrateLevel level;
+    Pushable* crate = CrateLevel::Crate({1.5f, 0.5f});
+    level.Frames(10);
+    level.Hold(KeyCode::D);
+    level.Frames(20);
+    ASSERT_EQ(level.State(), "NoWeapon.Pushing");
+    // As a portal does: the crate is elsewhere before its trigger has told her it left.
+    crate->transform()->SetPosition({15, 0.5f, 0});
+    const float before = level.JunoX();
+    level.Frames(1);
+    EXPECT_LT(level.JunoX() - before, 0.5f);
+}
+
 TEST(Pushing, WalkingOnTopOfACrateIsNoPush) {
     CrateLevel level(0, 1.05f);
     Pushable* crate = CrateLevel::Crate({0, 0.5f});
