@@ -54,10 +54,18 @@ Vector2 PlayerCharacterBase::MuzzlePosition() const {
     return Vector2((muzzle ? muzzle->transform() : transform())->position());
 }
 
-Vector2 PlayerCharacterBase::AimDirection() const {
-    const Vector2 target = input ? Vector2(input->GetTargetPosition()) : MuzzlePosition();
-    return (target - MuzzlePosition()).normalized();
+Vector2 PlayerCharacterBase::AimTarget() const {
+    if (!input) return MuzzlePosition();
+    const Vector2 target(input->GetTargetPosition());
+    // A controller's stick gives a direction, not a point of the world: aim along it from the
+    // muzzle, as the player sees it.
+    const PlayerInput* live = PlayerInput::Instance();
+    if (live && input == static_cast<const PlayerInputBase*>(live) && live->inputType == InputType::Controller)
+        return MuzzlePosition() + target;
+    return target;
 }
+
+Vector2 PlayerCharacterBase::AimDirection() const { return (AimTarget() - MuzzlePosition()).normalized(); }
 
 float PlayerCharacterBase::CalcLaserRotation() const {
     const Vector2 v = AimDirection();
@@ -75,8 +83,7 @@ Vector2 PlayerCharacterBase::CalcBulletSpawnPosition() const {
         distance = std::cos(thetaRadian) / std::cos(a * 0.017453292f) * k_BulletSpawnDistance;
     else if (a < theta + 180 && a > 180 - theta)
         distance = std::cos(thetaRadian) / std::cos(std::abs(a * 0.017453292f - 3.1415927f)) * k_BulletSpawnDistance;
-    const Vector2 target = input ? Vector2(input->GetTargetPosition()) : MuzzlePosition();
-    return Vector2::MoveTowards(MuzzlePosition(), target, distance);
+    return Vector2::MoveTowards(MuzzlePosition(), AimTarget(), distance);
 }
 
 void PlayerCharacterBase::Fire() {
@@ -182,7 +189,7 @@ void PlayerCharacter::BasicAim() {
     GameObject* muzzle = portalBulletSpawnPoint.get();
     if (muzzle) muzzle->SetActive(true);
     const Vector2 from = MuzzlePosition();
-    const Vector2 target = Vector2(live->targetAxis.targetPoint());
+    const Vector2 target = AimTarget();
     const Vector2 direction = (target - from).normalized();
     if (muzzle) muzzle->transform()->SetRotation(Quaternion::Euler(0, 0, CalcLaserRotation() - 180));
     const RaycastHit2D hit = Physics2D::Raycast(from, direction, Mathf::Infinity, aimHitLayerMask);

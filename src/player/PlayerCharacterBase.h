@@ -199,11 +199,15 @@ public:
     // Takes back a bullet lent by CreateBullet; anything else is ignored.
     void DestroyBullet(GameObject* bullet);
 
-protected:
-    void CreateBulletPool();
     Vector2 MuzzlePosition() const;
     // Points from the muzzle towards the input's target (unit length, or zero on the muzzle).
     Vector2 AimDirection() const;
+    // The world point aimed at: the input's target, or for a controller's stick direction the
+    // point that far from the muzzle.
+    Vector2 AimTarget() const;
+
+protected:
+    void CreateBulletPool();
 };
 
 }  // namespace folio

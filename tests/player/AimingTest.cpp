@@ -72,6 +72,18 @@ struct AimLevel {
     GameObject* LastLent() const { return juno->usedBullets.back().get(); }
 };
 
+TEST(AimTest, TheRightStickAimsFromTheMuzzleWhereverJunoStands) {
+    AimLevel level;
+    level.juno->transform()->SetPosition({30, 0, 0});
+    level.engine.input().SetPadAxis(PadAxis::RightStickX, 0);
+    level.engine.input().SetPadAxis(PadAxis::RightStickY, 1);  // straight up
+    level.Frames(2);
+    ASSERT_EQ(PlayerInput::Instance()->inputType, InputType::Controller);
+    const Vector2 aim = level.juno->AimDirection();
+    EXPECT_NEAR(aim.x, 0, 1e-4);
+    EXPECT_NEAR(aim.y, 1, 1e-4);
+}
+
 TEST(AimTest, BulletStartFollowsTheCone) {
     // Within 75 degrees of the horizontal the start lies on a vertical line cos 75 x 1.25
     // (0.3235) in front of the muzzle; steeper shots start 1.25 out.
