@@ -196,8 +196,11 @@ struct ScenarioRunner::Impl {
         const std::string& cmd = w[0];
         Input& input = Engine::Instance().input();
         if (cmd == "scene") {
-            Expect(w, 2, 2, "scene NAME");
-            if (!Engine::Instance().scenes().LoadScene(w[1])) throw LineError{"scene '" + w[1] + "' could not be loaded"};
+            const bool additive = w.size() == 3 && w[1] == "add";
+            if (!additive) Expect(w, 2, 2, "scene NAME | scene add NAME");
+            const std::string& name = w.back();
+            const LoadSceneMode mode = additive ? LoadSceneMode::Additive : LoadSceneMode::Single;
+            if (!Engine::Instance().scenes().LoadScene(name, mode)) throw LineError{"scene '" + name + "' could not be loaded"};
             return RunFrames(1);
         }
         if (cmd == "frametime") {

@@ -1,7 +1,7 @@
 #include "ui/RichLabel.h"
 
 #include "engine/ui/ImGuiPass.h"
-#include "ui/RichText.h"
+#include "engine/ui/RichText.h"
 
 #include <imgui.h>
 

@@ -143,6 +143,7 @@ void RenderModule::DrawFrame(const Camera* camera) {
         if (m_walking == 0) std::erase(m_renderers, nullptr);
         m_renderer->Draw(m_list.Build(view));
     }
+    if (m_overlay) m_overlay(*m_renderer);
     m_lastStats = m_renderer->frameStats();
 }
 

@@ -13,12 +13,16 @@
 // the layer's own sorting order), so that pages from the map loader draw without it knowing of
 // rendering.
 //
+// Screen overlay: one drawing step (the interface canvases) runs after the world and before the
+// immediate-mode pass, in target pixels, whether or not there is a camera.
+//
 // The module is created on first use (by the first camera or renderer to be enabled).
 
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer2D.h"
 
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -42,6 +46,9 @@ public:
     // interface pass, which draws after this module.
     void Attach(Renderer2D* renderer);
     Renderer2D* renderer() const { return m_renderer; }
+
+    // Sets the step drawn over the world each frame (null: none).
+    void SetScreenOverlay(std::function<void(Renderer2D&)> draw) { m_overlay = std::move(draw); }
 
     // The figures of the last frame drawn: draw calls, vertices, triangles.
     const Renderer2D::FrameStats& lastFrameStats() const { return m_lastStats; }
@@ -67,6 +74,7 @@ private:
     void DrawFrame(const Camera* camera);
 
     Renderer2D* m_renderer = nullptr;
+    std::function<void(Renderer2D&)> m_overlay;
     std::vector<Renderer*> m_renderers;  // null slots: removed while the list was being walked
     std::vector<Camera*> m_cameras;
     std::vector<FollowCamera*> m_rigs;

@@ -1,4 +1,4 @@
-#include "ui/RichText.h"
+#include "engine/ui/RichText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,27 @@
+#include "engine/ui/CanvasModule.h"
+
+#include "engine/render/RenderModule.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiPainter.h"
+
+namespace folio {
+
+CanvasModule::CanvasModule() {
+    RenderModule::Get()->SetScreenOverlay([this](Renderer2D& renderer) { Draw(renderer); });
+}
+
+void CanvasModule::Ensure() {
+    if (Engine::Exists()) Engine::Instance().RequireModule<CanvasModule>();
+}
+
+void CanvasModule::Draw(Renderer2D& renderer) {
+    m_fonts.BeginFrame();
+    UiPainter painter(renderer, m_fonts);
+    for (const Canvas* canvas : Canvas::Sorted()) {
+        for (Graphic* graphic : Graphic::InDrawOrder(*canvas)) graphic->Draw(painter);
+        painter.Flush();
+    }
+}
+
+}  // namespace folio

@@ -1,0 +1,31 @@
+#include "engine/ui/Image.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/render/Renderer2D.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiPainter.h"
+
+namespace folio {
+
+FOLIO_REGISTER(Image) {
+    type.Base<Graphic>();
+    type.Field("sprite", &Image::sprite);
+}
+
+void Image::Draw(UiPainter& painter) {
+    const Rect screen = RectTransform::ScreenRectOf(*gameObject());
+    if (sprite.empty()) {
+        painter.Quad(screen, nullptr, {0, 0, 1, 1}, DrawColor());
+        return;
+    }
+    const SpriteFrame* frame = SpriteLibrary::Find(sprite);
+    const Texture* texture = frame ? painter.renderer().GetTexture(frame->texture) : nullptr;
+    if (!texture) return;
+    const float w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);
+    const Rect uv{frame->rect.x / w, frame->rect.y / h, frame->rect.width / w, frame->rect.height / h};
+    painter.Quad(screen, texture, uv, DrawColor());
+}
+
+}  // namespace folio
