@@ -62,7 +62,9 @@ TEST(SketchTestOuterOutlines, HolesAndIslandsInsideThemAreDroppedCornerNeighbour
         EXPECT_EQ(paths.size(), c.paths) << c.name;
         const std::vector<int> outer = OuterOutlines(paths);
         EXPECT_EQ(outer.size(), c.outer) << c.name;
-        if (c.outer == 1) EXPECT_EQ(outer.front(), 0) << c.name;
+        if (c.outer == 1) {
+            EXPECT_EQ(outer.front(), 0) << c.name;
+        }
     }
 }
 

@@ -43,7 +43,7 @@ protected:
 
 TEST_F(WidgetTest, AClickFiresTheBindingsAndListeners) {
     Button* button = MakeButton(MakeCanvas());
-    button->onClick.bindings.push_back({counter->gameObject(), "UiTestCounter", "Bump"});
+    button->onClick.bindings.push_back({counter->gameObject(), "UiTestCounter", "Bump", false, {}});
     button->onClick.bindings.push_back({counter->gameObject(), "UiTestCounter", "Add", true, 10});
     int heard = 0;
     button->onClick.AddListener([&] { ++heard; });
@@ -56,7 +56,7 @@ TEST_F(WidgetTest, AClickFiresTheBindingsAndListeners) {
 TEST_F(WidgetTest, ButtonsThatAreNotInteractableStayQuiet) {
     Canvas* canvas = MakeCanvas();
     Button* button = MakeButton(canvas);
-    button->onClick.bindings.push_back({counter->gameObject(), "UiTestCounter", "Bump"});
+    button->onClick.bindings.push_back({counter->gameObject(), "UiTestCounter", "Bump", false, {}});
     button->interactable = false;
     Tap({960, 540});
     button->Click();
