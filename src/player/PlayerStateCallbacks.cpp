@@ -28,6 +28,16 @@ namespace {
 void FollowHorizontalMultiplier(Animator& animator, const PlayerCharacterBase& body) {
     if (body.input) animator.SetSpeed(body.input->GetHorizontal().horizontalMultiplier);
 }
+// Pushing and pulling move alike; only the check that keeps the crate differs.
+void MoveWithCrate(Animator& animator, PlayerCharacterBase& b, void (PlayerCharacterBase::*keepCrate)()) {
+    FollowHorizontalMultiplier(animator, b);
+    b.UpdateFacing();
+    b.GroundedHorizontalMovement(true, b.pushingSpeedProportion);
+    b.GroundedVerticalMovement();
+    b.CheckForGrounded();
+    (b.*keepCrate)();
+    b.MovePushable();
+}
 }  // namespace
 
 void LocomotionSMB::OnSLStateEnter(Animator&, const AnimatorStateInfo&, int) {
@@ -76,27 +86,13 @@ void CrouchSMB::OnSLStateNoTransitionUpdate(Animator&, const AnimatorStateInfo&,
 void PushingSMB::OnSLStatePostEnter(Animator&, const AnimatorStateInfo&, int) { m_LinkedBehaviour->StartPushing(); }
 
 void PushingSMB::OnSLStateNoTransitionUpdate(Animator& animator, const AnimatorStateInfo&, int) {
-    PlayerCharacterBase& b = *m_LinkedBehaviour;
-    FollowHorizontalMultiplier(animator, b);
-    b.UpdateFacing();
-    b.GroundedHorizontalMovement(true, b.pushingSpeedProportion);
-    b.GroundedVerticalMovement();
-    b.CheckForGrounded();
-    b.CheckForPushing();
-    b.MovePushable();
+    MoveWithCrate(animator, *m_LinkedBehaviour, &PlayerCharacterBase::CheckForPushing);
 }
 
 void PullingSMB::OnSLStatePostEnter(Animator&, const AnimatorStateInfo&, int) { m_LinkedBehaviour->StartPushing(); }
 
 void PullingSMB::OnSLStateNoTransitionUpdate(Animator& animator, const AnimatorStateInfo&, int) {
-    PlayerCharacterBase& b = *m_LinkedBehaviour;
-    FollowHorizontalMultiplier(animator, b);
-    b.UpdateFacing();
-    b.GroundedHorizontalMovement(true, b.pushingSpeedProportion);
-    b.GroundedVerticalMovement();
-    b.CheckForGrounded();
-    b.CheckForPulling();
-    b.MovePushable();
+    MoveWithCrate(animator, *m_LinkedBehaviour, &PlayerCharacterBase::CheckForPulling);
 }
 
 void ClimbSMB::OnSLStateEnter(Animator& animator, const AnimatorStateInfo&, int) { animator.SetSpeed(1); }
