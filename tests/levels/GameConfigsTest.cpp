@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -26,22 +27,7 @@ namespace fs = std::filesystem;
 
 using testsupport::TempDir;
 
-struct LogCapture {
-    LogCapture() {
-        id = Log::Subscribe([this](const std::string& m, const std::string&, LogType t) {
-            (t == LogType::Error ? errors : others).push_back(m);
-        });
-    }
-    ~LogCapture() { Log::Unsubscribe(id); }
-    bool Mentions(const std::string& text) const {
-        for (const auto* lines : {&errors, &others})
-            for (const std::string& line : *lines)
-                if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-    int id;
-    std::vector<std::string> errors, others;
-};
+using testsupport::LogCapture;
 
 class GameConfigsTest : public ::testing::Test {
 protected:

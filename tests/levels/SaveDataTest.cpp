@@ -4,6 +4,7 @@
 #include "engine/core/Preferences.h"
 #include "levels/GameConfigs.h"
 
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +23,7 @@ namespace fs = std::filesystem;
 
 using testsupport::TempDir;
 
-struct LogCapture {
-    LogCapture() {
-        id = Log::Subscribe([this](const std::string& m, const std::string&, LogType t) {
-            (t == LogType::Error ? errors : lines).push_back(m);
-        });
-    }
-    ~LogCapture() { Log::Unsubscribe(id); }
-    int id;
-    std::vector<std::string> lines, errors;
-};
+using testsupport::LogCapture;
 
 const char* const k_Suffixes[] = {"_IsPlayed", "_time", "_portalCount", "_starCount", "_hasPortalTrophy"};
 
@@ -71,7 +63,7 @@ LevelData Result(const char* page, int stars, int seconds, int portals, bool tro
 TEST_F(SaveDataTest, FreshStoreGivesEveryPageAnUnplayedRecord) {
     LogCapture log;
     const auto data = SaveData::Load(configs_.get());
-    EXPECT_EQ(log.lines, std::vector<std::string>{"creating new SaveData instance"});
+    EXPECT_EQ(log.others, std::vector<std::string>{"creating new SaveData instance"});
 
     std::vector<std::string> names;
     for (const LevelData& d : data->levels()) {
@@ -119,7 +111,7 @@ TEST_F(SaveDataTest, SaveKeepsTheLastPassEvenWhenWorseAndReachesTheDisk) {
     data->Save(Result("Page1_1", 3, 40, 2, true));
     LogCapture log;
     data->Save(Result("Page1_1", 1, 95, 7, false));
-    EXPECT_EQ(log.lines, std::vector<std::string>{"Saving Data"});
+    EXPECT_EQ(log.others, std::vector<std::string>{"Saving Data"});
 
     // Readers holding the record see the new result.
     EXPECT_EQ(record->m_starCount, 1);
