@@ -47,6 +47,14 @@ void InputButton::Get(bool physicsStepHappened, InputType inputType) {
 }
 
 void InputButton::ReadLatched(bool physicsStepHappened, bool down, bool held, bool up) {
+    if (m_PressedBeforeControl) {
+        if (down || !(held || up)) {
+            m_PressedBeforeControl = false;
+        } else {
+            m_PressedBeforeControl = !up;
+            held = up = false;
+        }
+    }
     Latch(Down, m_AfterStepDown, down, physicsStepHappened);
     Latch(Held, m_AfterStepHeld, held, physicsStepHappened);
     Latch(Up, m_AfterStepUp, up, physicsStepHappened);

@@ -43,7 +43,12 @@ public:
 
     // False while control is released: the reads leave the states as they are.
     bool GettingInput() const { return m_GettingInput; }
-    void GainControl() { m_GettingInput = true; }
+    // A press already under way when control comes back is not reported, neither held nor
+    // released: the click on a menu's Resume button must not also fire the gun.
+    void GainControl() {
+        if (!m_GettingInput) m_PressedBeforeControl = true;
+        m_GettingInput = true;
+    }
 
     // Reads this frame's state from the device `inputType` names; `physicsStepHappened` tells
     // whether a physics step has run since the previous read (see the latching above). In
@@ -63,6 +68,7 @@ private:
 
     bool m_Enabled = true;
     bool m_GettingInput = true;
+    bool m_PressedBeforeControl = false;
     // Each state seen since the last physics step.
     bool m_AfterStepDown = false;
     bool m_AfterStepHeld = false;

@@ -6,6 +6,10 @@
 #include "foundation/RandomAudioPlayer.h"
 #include "input/PlayerInput.h"
 #include "player/BeamHelper.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "ui/ScreenFader.h"
+#include "ui/UICanvasController.h"
 
 #include <cmath>
 
@@ -57,6 +61,7 @@ void PlayerCharacter::Start() {
 void PlayerCharacter::Update() {
     updateHappened = true;
     UpdateClimbing();
+    HandleGamePausing();
     Aim();
 }
 
@@ -76,6 +81,49 @@ void PlayerCharacter::OnLanding() {
 void PlayerCharacter::PlayFootstep() {
     PlayerCharacterBase::PlayFootstep();
     if (footstepAudioPlayer) footstepAudioPlayer->PlayRandomSound(m_CurrentSurface);
+}
+
+// -- pause --
+
+void PlayerCharacter::HandleGamePausing() {
+    PlayerInput* playerInput = PlayerInput::Instance();
+    if (playerInput && playerInput->Pause.Down) Pause(!m_InPause);
+}
+
+void PlayerCharacter::Pause(bool pause) {
+    if (!pause) {
+        Unpause();
+        return;
+    }
+    if (ScreenFader::IsFading()) return;
+    if (PlayerInput* playerInput = PlayerInput::Instance()) {
+        playerInput->ReleaseControl(false);
+        playerInput->Pause.GainControl();
+    }
+    m_InPause = true;
+    Time::SetTimeScale(0);
+    UICanvasController::uiMode = UICanvasController::UIMode::Pause;
+    m_PauseSceneLoad = Engine::Instance().scenes().LoadSceneAsync(k_PauseSceneName, LoadSceneMode::Additive);
+}
+
+void PlayerCharacter::Unpause() {
+    if (Time::timeScale() > 0) return;
+    StartCoroutine(UnpauseRoutine());
+}
+
+Routine PlayerCharacter::UnpauseRoutine() {
+    Time::SetTimeScale(1);
+    StartCoroutine(UnloadPauseScene());
+    if (PlayerInput* playerInput = PlayerInput::Instance()) playerInput->GainControl();
+    co_await WaitForFixedUpdate{};
+    co_await WaitForEndOfFrame{};
+    m_InPause = false;
+}
+
+Routine PlayerCharacter::UnloadPauseScene() {
+    // A resume right after the pause may come before the pause screen has finished loading.
+    if (std::shared_ptr<AsyncOperation> load = std::move(m_PauseSceneLoad); load && !load->isDone()) co_await *load;
+    Engine::Instance().scenes().UnloadSceneAsync(k_PauseSceneName);
 }
 
 // -- camera follow --

@@ -1,11 +1,14 @@
 #pragma once
 // The one figure the user controls: the body of PlayerCharacterBase read from the live input.
 
+#include "engine/core/Routine.h"
 #include "engine/core/Template.h"
 #include "foundation/RandomAudioPlayer.h"
 #include "player/PlayerCharacterBase.h"
 
 namespace folio {
+
+class AsyncOperation;
 
 class PlayerCharacter : public PlayerCharacterBase {
     FOLIO_TYPE(PlayerCharacter)
@@ -77,6 +80,24 @@ private:
     float m_CamFollowHorizontalSpeed = 0;
     float m_CamFollowVerticalSpeed = 0;
     float m_VerticalCameraOffsetTimer = 0;
+
+    // -- pause --
+public:
+    static constexpr const char* k_PauseSceneName = "UIPaused";
+    // Pause (true) freezes game time, leaves only the pause button working and lays the pause
+    // screen over the page; refused while the screen fader is fading. Pause (false) resumes.
+    void Pause(bool pause);
+    // Restarts time and input at once; InPause stays set for one more physics step and the rest
+    // of that frame, so whatever reads it in that frame still sees the game paused.
+    void Unpause();
+    // Each frame: the pause button toggles the pause.
+    void HandleGamePausing();
+
+private:
+    Routine UnpauseRoutine();
+    Routine UnloadPauseScene();
+
+    std::shared_ptr<AsyncOperation> m_PauseSceneLoad;
 
     // -- sounds --
 public:

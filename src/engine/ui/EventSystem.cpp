@@ -96,12 +96,25 @@ void EventSystem::Release(int pointerId, Vector2 screen) {
     if (p.data.dragging) Send<IEndDragHandler>(p.drag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(p.data); });
 }
 
+Ref<EventSystem> EventSystem::s_current;
+
+EventSystem* EventSystem::current() { return s_current.get(); }
+
+void EventSystem::OnEnable() {
+    if (!s_current) s_current = this;
+}
+
+void EventSystem::OnDisable() {
+    m_pointers.clear();
+    if (s_current.get() == this) s_current = nullptr;
+}
+
 void EventSystem::Update() {
+    if (!s_current) s_current = this;
+    if (s_current.get() != this) return;
     ReadMouse();
     ReadTouches();
 }
-
-void EventSystem::OnDisable() { m_pointers.clear(); }
 
 void EventSystem::ReadMouse() {
     const Vector2 at = Input::mousePosition();

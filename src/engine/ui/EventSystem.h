@@ -13,6 +13,8 @@
 //   begin-drag once the pointer has moved that far, then drag on each move and end-drag on
 //         release, to the object handling drags.
 // Press, Move and Release also drive the same machinery from code (tests, the scenario runner).
+// Where several are loaded (a page and an overlay scene that brings its own), the one enabled
+// first reads the devices and the others stay idle until it goes.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -37,7 +39,11 @@ public:
     void Move(int pointerId, Vector2 screen);
     void Release(int pointerId, Vector2 screen);
 
+    // The event system that reads the devices, or null.
+    static EventSystem* current();
+
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:
@@ -49,6 +55,7 @@ private:
     void ReadTouches();
 
     std::map<int, Pointer> m_pointers;
+    static Ref<EventSystem> s_current;
 };
 
 }  // namespace folio

@@ -1,0 +1,125 @@
+#include "ui/ScreenFader.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+
+#include <cmath>
+#include <string>
+
+namespace folio {
+
+Ref<ScreenFader> ScreenFader::s_Instance;
+
+FOLIO_REGISTER(ScreenFader) {
+    type.Field("faderCanvasGroup", &ScreenFader::faderCanvasGroup);
+    type.Field("loadingCanvasGroup", &ScreenFader::loadingCanvasGroup);
+    type.Field("gameOverCanvasGroup", &ScreenFader::gameOverCanvasGroup);
+    type.Field("fadeDuration", &ScreenFader::fadeDuration);
+    type.Field("pageText", &ScreenFader::pageText);
+    type.Field("chapterText", &ScreenFader::chapterText);
+    type.Field("m_IsFading", &ScreenFader::m_IsFading);
+}
+
+ScreenFader* ScreenFader::Instance() {
+    if (s_Instance) return s_Instance.get();
+    if (auto* found = FindObjectOfType<ScreenFader>()) {
+        s_Instance = found;
+        return found;
+    }
+    GameObject* made = Instantiate(Template::Load(k_TemplateName));
+    if (!made) return nullptr;
+    if (auto* fader = made->GetComponent<ScreenFader>()) {
+        s_Instance = fader;
+        return fader;
+    }
+    Debug::LogError("templates/ScreenFader.json: the template has no ScreenFader component");
+    Object::Destroy(made);
+    return nullptr;
+}
+
+void ScreenFader::Awake() {
+    ScreenFader* stored = s_Instance ? s_Instance.get() : FindObjectOfType<ScreenFader>();
+    if (stored && stored != this) {
+        Object::Destroy(gameObject());
+        return;
+    }
+    s_Instance = this;
+    DontDestroyOnLoad(gameObject());
+}
+
+void ScreenFader::OnDestroy() {
+    if (s_Instance.get() == this) s_Instance = nullptr;
+}
+
+bool ScreenFader::IsFading() {
+    ScreenFader* fader = Instance();
+    return fader && fader->m_IsFading;
+}
+
+void ScreenFader::SetAlpha(float alpha) {
+    if (ScreenFader* fader = Instance(); fader && fader->faderCanvasGroup) fader->faderCanvasGroup->alpha = alpha;
+}
+
+void ScreenFader::SetLoadingText(std::string_view text) {
+    if (ScreenFader* fader = Instance(); fader && fader->pageText) fader->pageText->text = std::string(text);
+}
+
+void ScreenFader::SetTitleText(std::string_view text) {
+    if (ScreenFader* fader = Instance(); fader && fader->chapterText) fader->chapterText->text = std::string(text);
+}
+
+CanvasGroup* ScreenFader::Overlay(FadeType type) const {
+    switch (type) {
+        case FadeType::Black: return faderCanvasGroup.get();
+        case FadeType::Loading: return loadingCanvasGroup.get();
+        case FadeType::GameOver: return gameOverCanvasGroup.get();
+    }
+    return nullptr;
+}
+
+Routine ScreenFader::Fade(float finalAlpha, Ref<CanvasGroup> group) {
+    if (!group) co_return;
+    m_IsFading = true;
+    group->blocksRaycasts = true;
+    const float speed = std::fabs(group->alpha - finalAlpha) / fadeDuration;
+    while (group && !Mathf::Approximately(group->alpha, finalAlpha)) {
+        group->alpha = Mathf::MoveTowards(group->alpha, finalAlpha, speed * Time::deltaTime());
+        co_await NextFrame{};
+    }
+    if (group) {
+        group->alpha = finalAlpha;
+        group->blocksRaycasts = false;
+    }
+    m_IsFading = false;
+}
+
+Routine ScreenFader::FadeSceneOut(FadeType type) {
+    ScreenFader* fader = Instance();
+    if (!fader) co_return;
+    CanvasGroup* overlay = fader->Overlay(type);
+    if (!overlay) co_return;
+    overlay->gameObject()->SetActive(true);
+    co_await fader->StartCoroutine(fader->Fade(1, overlay));
+}
+
+Routine ScreenFader::FadeSceneIn() {
+    ScreenFader* fader = Instance();
+    if (!fader) co_return;
+    CanvasGroup* overlay = nullptr;
+    if (fader->faderCanvasGroup && fader->faderCanvasGroup->alpha > 0.1f) overlay = fader->faderCanvasGroup.get();
+    else if (fader->gameOverCanvasGroup && fader->gameOverCanvasGroup->alpha > 0.1f) overlay = fader->gameOverCanvasGroup.get();
+    else overlay = fader->loadingCanvasGroup.get();
+    if (!overlay) co_return;
+    Ref<CanvasGroup> cleared(overlay);
+    co_await fader->StartCoroutine(fader->Fade(0, cleared));
+    if (cleared) cleared->gameObject()->SetActive(false);
+}
+
+}  // namespace folio
