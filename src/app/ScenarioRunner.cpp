@@ -9,6 +9,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
@@ -202,6 +203,14 @@ struct ScenarioRunner::Impl {
             const LoadSceneMode mode = additive ? LoadSceneMode::Additive : LoadSceneMode::Single;
             if (!Engine::Instance().scenes().LoadScene(name, mode)) throw LineError{"scene '" + name + "' could not be loaded"};
             return RunFrames(1);
+        }
+        if (cmd == "spawn") {
+            Expect(w, 2, 4, "spawn TEMPLATE [X Y]");
+            if (w.size() == 3) throw LineError{"usage: spawn TEMPLATE [X Y]"};
+            const Vector3 at = w.size() == 4 ? Vector3{ParseFloat(w[2], "x"), ParseFloat(w[3], "y"), 0} : Vector3{};
+            const TemplateHandle source = Template::Load(w[1]);
+            if (!source || !Instantiate(source, at)) throw LineError{"template '" + w[1] + "' could not be built"};
+            return true;
         }
         if (cmd == "frametime") {
             Expect(w, 2, 2, "frametime SECONDS");

@@ -25,6 +25,10 @@ FOLIO_REGISTER(ScreenFader) {
     type.Field("pageText", &ScreenFader::pageText);
     type.Field("chapterText", &ScreenFader::chapterText);
     type.Field("m_IsFading", &ScreenFader::m_IsFading);
+    type.Operation("FadeOut", &ScreenFader::FadeOut);
+    type.Operation("FadeIn", &ScreenFader::FadeIn);
+    type.Operation("ShowPageName", &ScreenFader::ShowPageName);
+    type.Operation("ShowChapterName", &ScreenFader::ShowChapterName);
 }
 
 ScreenFader* ScreenFader::Instance() {
@@ -99,6 +103,16 @@ Routine ScreenFader::Fade(float finalAlpha, Ref<CanvasGroup> group) {
     }
     m_IsFading = false;
 }
+
+void ScreenFader::FadeOut(int fadeType) {
+    if (fadeType < 0 || fadeType > 2) {
+        Debug::LogError("ScreenFader.FadeOut: no overlay " + std::to_string(fadeType) + " (0 black, 1 loading, 2 game over)");
+        return;
+    }
+    StartCoroutine(FadeSceneOut(static_cast<FadeType>(fadeType)));
+}
+
+void ScreenFader::FadeIn() { StartCoroutine(FadeSceneIn()); }
 
 Routine ScreenFader::FadeSceneOut(FadeType type) {
     ScreenFader* fader = Instance();

@@ -13,6 +13,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
 
+#include <string>
 #include <string_view>
 
 namespace folio {
@@ -53,6 +54,13 @@ public:
     Routine Fade(float finalAlpha, Ref<CanvasGroup> group);
 
     bool isFadingNow() const { return m_IsFading; }
+
+    // The same for event bindings and scripted runs: a fade out to the overlay numbered as in
+    // FadeType, a fade in, and the two texts of the loading card.
+    void FadeOut(int fadeType);
+    void FadeIn();
+    void ShowPageName(const std::string& text) { SetLoadingText(text); }
+    void ShowChapterName(const std::string& text) { SetTitleText(text); }
 
     void Awake() override;
     void OnDestroy() override;

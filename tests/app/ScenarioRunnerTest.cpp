@@ -50,6 +50,8 @@ TEST(ScenarioRunner, BadLinesEndTheRunNamingTheLine) {
         {"pad axis Wobble 1\n", "test.scn:1: unknown controller axis 'Wobble'"},
         {"touch press 0 10 10\n", "test.scn:1: usage: touch down|move|up ID X Y"},
         {"scene Sandbox\ncall ScreenLog ScreenLog.Explode\n", "test.scn:2: call of ScreenLog.Explode failed"},
+        {"scene Sandbox\nspawn NoSuchThing\n", "test.scn:2: template 'NoSuchThing' could not be built"},
+        {"scene Sandbox\nspawn ../scenes/Sandbox\n", "test.scn:2: template '../scenes/Sandbox' could not be built"},
     };
     for (const auto& c : cases) {
         const RunResult run = RunFolio(c.text);
