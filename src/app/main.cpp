@@ -14,6 +14,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/core/Template.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Camera.h"
@@ -40,7 +41,8 @@ constexpr const char* k_Usage =
     "  --prefs FILE       the preference file (default for scripted runs: a fresh temporary file;\n"
     "                     for play: the player's own)\n"
     "  --seed N           seed of the game's random numbers (default 1)\n"
-    "  --touch            the left mouse button acts as a finger, to play in touch mode on a desktop\n";
+    "  --touch            the left mouse button acts as a finger, to play in touch mode on a desktop;\n"
+    "                     headless, the device reports touch from the start\n";
 
 struct Options {
     bool headless = false;
@@ -232,6 +234,8 @@ int main(int argc, char** argv) {
     {
         Engine engine;
         InstallLevelTemplate(engine);
+        // A scripted touch run: the device reports touch from the first frame, as a phone does.
+        if (options->touch) engine.input().SetTouchSupported(true);
         // The page plan is read once, up front: without it no page can be played, and a broken
         // one quits the game before anything starts.
         GameConfigs::Instance();

@@ -51,7 +51,7 @@ void Engine::RunFrame(float realDt) {
     c.time += c.deltaTime;
     c.unscaledTime += realDt;
 
-    for (auto& m : m_modules) m->OnPollEvents();
+    ForEachModule([&](EngineModule& m) { m.OnPollEvents(); });
     m_input->BeginFrame();
 
     FixedSteps(realDt);
@@ -61,14 +61,14 @@ void Engine::RunFrame(float realDt) {
     m_routines->ResumeFrame(c.time, c.unscaledTime, c.frameCount);
     m_timedCalls->RunDue(c.time);
 
-    for (auto& m : m_modules) m->OnAnimate(c.deltaTime);
+    ForEachModule([&](EngineModule& m) { m.OnAnimate(c.deltaTime); });
 
     LateUpdateAll();
-    for (auto& m : m_modules) m->OnCameraUpdate(c.deltaTime);
-    for (auto& m : m_modules) m->OnRender();
+    ForEachModule([&](EngineModule& m) { m.OnCameraUpdate(c.deltaTime); });
+    ForEachModule([&](EngineModule& m) { m.OnRender(); });
 
     m_routines->ResumeEndOfFrame();
-    for (auto& m : m_modules) m->OnFrameEnd();
+    ForEachModule([&](EngineModule& m) { m.OnFrameEnd(); });
     m_scenes->StepAsync();
     FlushDestroys();
     m_scenes->ProcessPending();
@@ -89,8 +89,8 @@ void Engine::FixedSteps(float realDt) {
         RunStarts();
         for (size_t i = 0; i < m_updateList.size(); ++i)
             if (Component* comp = m_updateList[i]) comp->FixedUpdate();
-        for (auto& m : m_modules) m->OnFixedAnimate(c.fixedDeltaTime);
-        for (auto& m : m_modules) m->OnPhysicsStep(c.fixedDeltaTime);
+        ForEachModule([&](EngineModule& m) { m.OnFixedAnimate(c.fixedDeltaTime); });
+        ForEachModule([&](EngineModule& m) { m.OnPhysicsStep(c.fixedDeltaTime); });
         m_routines->ResumeFixed();
         c.inFixedStep = false;
     }
@@ -190,7 +190,7 @@ void Engine::DestroyImmediate(Object* object) {
             }
             m_routines->StopAll(c.get());
         }
-        for (auto& m : m_modules) m->OnObjectDestroyed(*go);
+        ForEachModule([&](EngineModule& m) { m.OnObjectDestroyed(*go); });
         go->transform()->DetachFromParent();
         Scene* scene = go->scene();
         std::unique_ptr<GameObject> owned = scene->Release(go);
@@ -208,7 +208,7 @@ void Engine::DestroyImmediate(Object* object) {
 }
 
 void Engine::NotifyDestroyed(GameObject& go) {
-    for (auto& m : m_modules) m->OnObjectDestroyed(go);
+    ForEachModule([&](EngineModule& m) { m.OnObjectDestroyed(go); });
 }
 
 }  // namespace folio

@@ -135,6 +135,13 @@ private:
     std::unique_ptr<Input> m_input;
     std::unique_ptr<RoutineScheduler> m_routines;
     std::unique_ptr<TimedCalls> m_timedCalls;
+    // Calls `hook` on every module by index: a module created inside a hook (the first sound
+    // played from an animation event makes the audio module) joins the end of the list safely.
+    template <class Hook>
+    void ForEachModule(Hook&& hook) {
+        for (size_t i = 0; i < m_modules.size(); ++i) hook(*m_modules[i]);
+    }
+
     std::vector<std::unique_ptr<EngineModule>> m_modules;
 
     std::vector<Component*> m_updateList;  // enabled, started components; null slots are gaps

@@ -262,3 +262,32 @@ TEST(LifecycleTeardown, OnDestroyMayDestroyOtherObjectsAndComponentsWhileTheEngi
 
 }  // namespace
 }  // namespace folio
+
+namespace folio {
+namespace {
+
+// A module that, the first time one of its hooks runs, asks the engine for another module,
+// as the first sound of a run does from inside the animation hook.
+struct LateModule final : EngineModule {
+    int steps = 0;
+    void OnFixedAnimate(float) override { ++steps; }
+};
+struct SpawningModule final : EngineModule {
+    Engine* engine = nullptr;
+    void OnFixedAnimate(float) override {
+        for (int i = 0; i < 8; ++i) engine->AddModule<EngineModule>();  // forces the list to grow
+        engine->RequireModule<LateModule>();
+    }
+};
+
+TEST(EngineModules, AModuleCreatedInsideAHookJoinsWithoutBreakingTheLoop) {
+    Engine engine;
+    engine.AddModule<SpawningModule>().engine = &engine;
+    engine.RunFrame(k_Frame);
+    engine.RunFrame(k_Frame);
+    ASSERT_NE(engine.GetModule<LateModule>(), nullptr);
+    EXPECT_GE(engine.GetModule<LateModule>()->steps, 1);
+}
+
+}  // namespace
+}  // namespace folio
