@@ -1,0 +1,40 @@
+#include "ui/HUD.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "input/PlayerInput.h"
+#include "player/PlayerCharacter.h"
+
+namespace folio {
+
+Ref<HUD> HUD::s_Instance;
+
+FOLIO_REGISTER(HUD) {
+    type.Field("touchInputCanvas", &HUD::touchInputCanvas);
+    type.Operation("SetTouchInputUIActive", &HUD::SetTouchInputUIActive);
+    type.Operation("OnInGameMenuButton", &HUD::OnInGameMenuButton);
+}
+
+void HUD::Awake() { s_Instance = this; }
+
+void HUD::OnDestroy() {
+    if (s_Instance.get() == this) s_Instance = nullptr;
+}
+
+void HUD::Start() {
+    // PlayerInput picks touch mode in its own Start; the pages build the level's overlay after
+    // their objects, so that choice has been made by now.
+    const PlayerInput* input = PlayerInput::Instance();
+    SetTouchInputUIActive(input && input->inputType == InputType::Touch);
+}
+
+void HUD::SetTouchInputUIActive(bool status) {
+    if (touchInputCanvas) touchInputCanvas->SetActive(status);
+}
+
+void HUD::OnInGameMenuButton() {
+    PlayerCharacter* player = PlayerCharacter::PlayerInstance();
+    if (player && !player->InPause()) player->Pause(true);
+}
+
+}  // namespace folio

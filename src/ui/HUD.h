@@ -1,0 +1,30 @@
+#pragma once
+// The in-game overlay of a page: shows the touch controls' canvas in touch mode and offers the
+// in-game menu button that pauses (the one way to pause without a keyboard or a controller).
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace folio {
+
+class HUD final : public Component {
+    FOLIO_TYPE(HUD)
+public:
+    static HUD* Instance() { return s_Instance.get(); }
+
+    Ref<GameObject> touchInputCanvas;
+
+    void SetTouchInputUIActive(bool status);
+    // Pauses the live player unless it is paused already.
+    void OnInGameMenuButton();
+
+    void Awake() override;
+    // Shows the touch canvas exactly when the player's input runs in touch mode.
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    static Ref<HUD> s_Instance;
+};
+
+}  // namespace folio
