@@ -90,7 +90,10 @@ OperationArg ParseArg(const std::string& s) {
 }
 
 // Any object by name or path, active or not: scenarios look at hidden objects too.
-GameObject* FindAny(const std::string& nameOrPath) {
+GameObject* FindAny(std::string nameOrPath) {
+    // Names with spaces come quoted.
+    if (nameOrPath.size() >= 2 && nameOrPath.front() == '"' && nameOrPath.back() == '"')
+        nameOrPath = nameOrPath.substr(1, nameOrPath.size() - 2);
     const size_t slash = nameOrPath.find('/');
     GameObject* found = nullptr;
     Engine::Instance().scenes().ForEachScene([&](Scene& s) {

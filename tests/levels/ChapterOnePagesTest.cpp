@@ -57,6 +57,18 @@ TEST(ChapterOnePages, PencilLinesWalksThroughTwoWallPortals) {
     EXPECT_EQ(run.Dump("Juno", "PlayerCharacterBase.surface"), "Wood");
 }
 
+TEST(ChapterOnePages, PencilLinesIsSolvedOnTheTouchScreenWithTaps) {
+    const auto run = RunFolioFile("tests/scenarios/page1_2_touch.scn", "--touch");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The double tap opens the secondary portal, the single tap the main one, each on the line
+    // from her muzzle through the tapped point.
+    ExpectPortalAt(run, "SecondaryPortal", 39, 15.2);
+    ExpectPortalAt(run, "MainPortal", 18, 3.8);
+    const auto end = run.Dump("Juno", "transform.position");
+    ExpectInside(end, k_Page1_2Exit);
+    EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
+}
+
 TEST(ChapterOnePages, DropIntoTheFloorPortalFlingsJunoOverTheFence) {
     const auto run = RunFolioFile("tests/scenarios/page1_3_solution.scn");
     ASSERT_EQ(run.status, 0) << run.err;

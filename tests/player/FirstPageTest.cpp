@@ -1,4 +1,5 @@
-// The recorded walk through the first page, replayed headlessly on the real game binary.
+// The recorded walk through the first page, replayed headlessly on the real game binary: once
+// with the keyboard and once on the touch screen, where the same walk is a dragged joystick.
 
 #include "support/RunFolio.h"
 
@@ -9,35 +10,43 @@ namespace {
 using folio::testsupport::RunFolioFile;
 
 TEST(FirstPage, WalkthroughReachesTheFarWall) {
-    const auto run = RunFolioFile("tests/scenarios/page1_1_walkthrough.scn");
-    ASSERT_EQ(run.status, 0) << run.err;
+    struct Case {
+        const char* scenario;
+        const char* args;
+    };
+    for (const Case c : {Case{"tests/scenarios/page1_1_walkthrough.scn", ""},
+                         Case{"tests/scenarios/page1_1_touch.scn", "--touch"}}) {
+        SCOPED_TRACE(c.scenario);
+        const auto run = RunFolioFile(c.scenario, c.args);
+        ASSERT_EQ(run.status, 0) << run.err;
 
-    const auto start = run.Dump("Juno", "transform.position", 0);
-    EXPECT_FLOAT_EQ(start[0].get<float>(), 3);
-    EXPECT_NEAR(start[1].get<float>(), 2, 0.01);
-    EXPECT_EQ(run.Dump("Juno", "PlayerCharacterBase.surface", 0), "Grass");
+        const auto start = run.Dump("Juno", "transform.position", 0);
+        EXPECT_FLOAT_EQ(start[0].get<float>(), 3);
+        EXPECT_NEAR(start[1].get<float>(), 2, 0.01);
+        EXPECT_EQ(run.Dump("Juno", "PlayerCharacterBase.surface", 0), "Grass");
 
-    // Up through the one-way ledge (its top is at 5.25) and standing on it.
-    const auto onLedge = run.Dump("Juno", "transform.position", 1);
-    EXPECT_NEAR(onLedge[1].get<float>(), 5.25, 0.02);
-    EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded", 0), true);
+        // Up through the one-way ledge (its top is at 5.25) and standing on it.
+        const auto onLedge = run.Dump("Juno", "transform.position", 1);
+        EXPECT_NEAR(onLedge[1].get<float>(), 5.25, 0.02);
+        EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded", 0), true);
 
-    // Stopped by the first step's face: her half width short of x = 20.
-    EXPECT_NEAR(run.Dump("Juno", "transform.position", 2)[0].get<float>(), 19.55, 0.02);
+        // Stopped by the first step's face: her half width short of x = 20.
+        EXPECT_NEAR(run.Dump("Juno", "transform.position", 2)[0].get<float>(), 19.55, 0.02);
 
-    // Beyond the gap, running on the wooden floor.
-    const auto pastGap = run.Dump("Juno", "transform.position", 3);
-    EXPECT_GT(pastGap[0].get<float>(), 42);
-    EXPECT_NEAR(pastGap[1].get<float>(), 2, 0.02);
-    EXPECT_EQ(run.Dump("Juno", "Animator.state", 0), "NoWeapon.Run");
-    EXPECT_EQ(run.Dump("Juno", "Animator.state", 1), "NoWeapon.Crouch");
-    EXPECT_EQ(run.Dump("Juno", "Animator.state", 2), "NoWeapon.Idle");
+        // Beyond the gap, running on the wooden floor.
+        const auto pastGap = run.Dump("Juno", "transform.position", 3);
+        EXPECT_GT(pastGap[0].get<float>(), 42);
+        EXPECT_NEAR(pastGap[1].get<float>(), 2, 0.02);
+        EXPECT_EQ(run.Dump("Juno", "Animator.state", 0), "NoWeapon.Run");
+        EXPECT_EQ(run.Dump("Juno", "Animator.state", 1), "NoWeapon.Crouch");
+        EXPECT_EQ(run.Dump("Juno", "Animator.state", 2), "NoWeapon.Idle");
 
-    const auto end = run.Dump("Juno", "transform.position", 4);
-    EXPECT_NEAR(end[0].get<float>(), 62.55, 0.02);
-    EXPECT_NEAR(end[1].get<float>(), 2, 0.02);
-    EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded", 1), true);
-    EXPECT_EQ(run.Dump("Juno", "PlayerCharacterBase.surface", 1), "Wood");
+        const auto end = run.Dump("Juno", "transform.position", 4);
+        EXPECT_NEAR(end[0].get<float>(), 62.55, 0.02);
+        EXPECT_NEAR(end[1].get<float>(), 2, 0.02);
+        EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded", 1), true);
+        EXPECT_EQ(run.Dump("Juno", "PlayerCharacterBase.surface", 1), "Wood");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// The level's overlay: the touch controls show only in touch mode, and the on-screen pause
+// button pauses once (it does nothing while the game is already paused).
+
+#include "ui/HUD.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/ui/RectTransform.h"
+#include "input/TouchInputV2.h"
+#include "player/PlayerCharacter.h"
+
+#include <gtest/gtest.h>
+
+namespace folio {
+namespace {
+
+constexpr float k_Dt = 0.02f;
+
+struct HudLevel {
+    Engine engine;
+
+    explicit HudLevel(bool touchDevice) {
+        engine.input().SetTouchSupported(touchDevice);
+        Instantiate(Template::Load("PlayerInput"));
+        GameObject* ground = GameObject::Create("Ground");
+        ground->SetLayer(Layers::NameToLayer("Platform"));
+        ground->transform()->SetPosition({0, -0.5f});
+        ground->AddComponent<BoxCollider2D>()->SetSize({80, 1});
+        Instantiate(Template::Load("Juno"));
+        // As the game does: the level's overlay joins a page after the page's own objects.
+        Instantiate(Template::Load("Level"));
+        Frames(3);
+    }
+    ~HudLevel() { Time::SetTimeScale(1); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.RunFrame(k_Dt);
+    }
+    // Under the level's root, found even while inactive.
+    static GameObject* Part(const char* path) { return GameObject::Find("Level")->transform()->Find(path)->gameObject(); }
+    int PauseScreens() {
+        int n = 0;
+        for (int i = 0; i < engine.scenes().sceneCount(); ++i)
+            if (engine.scenes().GetSceneAt(i)->name() == PlayerCharacter::k_PauseSceneName) ++n;
+        return n;
+    }
+};
+
+TEST(HUD, TheTouchControlsShowOnlyOnATouchDevice) {
+    for (const bool touchDevice : {false, true}) {
+        HudLevel level(touchDevice);
+        EXPECT_EQ(HudLevel::Part("TouchCanvas")->activeSelf(), touchDevice) << touchDevice;
+    }
+}
+
+TEST(HUD, ThePauseButtonPausesAndDoesNothingMoreWhilePaused) {
+    HudLevel level(true);
+    const Vector2 button = RectTransform::ScreenRectOf(*HudLevel::Part("TouchCanvas/PauseButton")).center();
+    level.engine.input().QueueTouch(0, TouchPhase::Began, button);
+    level.Frames(1);
+    level.engine.input().QueueTouch(0, TouchPhase::Ended, button);
+    level.Frames(3);
+    ASSERT_TRUE(PlayerCharacter::PlayerInstance()->InPause());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(level.PauseScreens(), 1);
+    EXPECT_EQ(TouchInputV2::Instance()->tapCount, 0) << "the button took the tap, not the touch area beneath";
+
+    HUD::Instance()->OnInGameMenuButton();
+    level.Frames(3);
+    EXPECT_EQ(level.PauseScreens(), 1);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+}
+
+}  // namespace
+}  // namespace folio
