@@ -15,7 +15,9 @@ namespace folio {
 
 namespace {
 
-// Fingers beyond the second one play no part.
+// Fingers 0 and 1 play; further fingers and the mouse (pointer -1, also the pointers' "none")
+// do not.
+constexpr int k_FirstPointer = 0;
 constexpr int k_LastPointer = 1;
 
 constexpr const char* k_DoubleTapCountKey = "doubleTapCount";
@@ -23,7 +25,7 @@ constexpr const char* k_AccumulatedTimeDifferenceKey = "accumulatedTimeDifferenc
 constexpr const char* k_RecordingDoneKey = "isDoubleTapTimeoutRecordingDone";
 constexpr const char* k_TimeBetweenTapsKey = "timeBetweenTaps";
 
-bool Ignored(const PointerEventData& e) { return e.pointerId > k_LastPointer; }
+bool Ignored(const PointerEventData& e) { return e.pointerId < k_FirstPointer || e.pointerId > k_LastPointer; }
 
 // The shortest text that reads back as the same float ("0.2", "0.11").
 std::string Number(float value) {

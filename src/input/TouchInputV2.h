@@ -9,7 +9,9 @@
 // shrinks by nine tenths of the average time that was still left in it at the second tap. The
 // measurements and the result are kept in the player's preferences.
 //
-// Only fingers 0 and 1 take part; every handler ignores pointer ids above 1.
+// Only fingers 0 and 1 take part; every handler ignores pointer ids above 1, and the mouse
+// (pointer -1) as well: on a touch laptop a mouse lift would otherwise always count as a tap,
+// since -1 is also the pointers' "none". (On a desktop, --touch makes the mouse finger 0.)
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

@@ -309,6 +309,27 @@ TEST_F(TouchControlsTest, AThirdFingerNeitherSteersNorTakesTheStick) {
     EXPECT_FALSE(touch_->isMainFired);
 }
 
+TEST_F(TouchControlsTest, TheMouseIsNoFinger) {
+    Input& input = engine_->input();
+    auto mouse = [&](Vector2 at, std::optional<bool> button) {
+        input.SetMousePosition(at);
+        if (button) input.QueueKey(KeyCode::Mouse0, *button);
+        Frame();
+    };
+    mouse(k_A, true);  // a click
+    mouse(k_A, false);
+    mouse(k_B, true);  // a drag
+    mouse(k_B + Vector2{40, 0}, std::nullopt);
+    mouse(k_B + Vector2{150, 0}, std::nullopt);
+    EXPECT_EQ(touch_->movingPointer, -1);
+    EXPECT_EQ(touch_->Horizontal(), 0.0f);
+    mouse(k_B + Vector2{150, 0}, false);
+    SettleAndNoteFireTime();
+    EXPECT_FALSE(touch_->isMainFired);
+    EXPECT_FALSE(touch_->isSecondaryFired);
+    EXPECT_EQ(touch_->tapCount, 0);
+}
+
 TEST_F(TouchControlsTest, WithoutAMainCameraATapStillFiresAndTheAimStays) {
     camera_->gameObject()->SetActive(false);
     Tap(0, k_A);
