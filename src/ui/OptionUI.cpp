@@ -1,14 +1,32 @@
 #include "ui/OptionUI.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "levels/SceneController.h"
 #include "player/PlayerCharacter.h"
 
 namespace folio {
 
 FOLIO_REGISTER(OptionUI) {
+    type.Field("backButton", &OptionUI::backButton);
+    type.Field("audioBackButton", &OptionUI::audioBackButton);
     type.Operation("ExitPause", &OptionUI::ExitPause);
+    type.Operation("RestartLevel", &OptionUI::RestartLevel);
     type.Operation("ThawScene", &OptionUI::ThawScene);
+    type.Operation("GotoNextLevel", &OptionUI::GotoNextLevel);
+}
+
+void OptionUI::Update() {
+    if (PlayerCharacter* player = PlayerCharacter::PlayerInstance()) {
+        if (!player->InPause() && Input::GetKeyUp(KeyCode::Escape)) player->Pause(true);
+        return;
+    }
+    if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    if (audioBackButton && audioBackButton->gameObject()->activeInHierarchy()) audioBackButton->Click();
+    else if (backButton && backButton->gameObject()->activeInHierarchy()) backButton->Click();
 }
 
 void OptionUI::ExitPause() {
@@ -16,6 +34,16 @@ void OptionUI::ExitPause() {
     if (PlayerCharacter* player = PlayerCharacter::PlayerInstance()) player->Unpause();
 }
 
+void OptionUI::RestartLevel() {
+    ExitPause();
+    SceneController::RestartZone(true);
+}
+
 void OptionUI::ThawScene() { Time::SetTimeScale(1); }
+
+void OptionUI::GotoNextLevel() {
+    Time::SetTimeScale(1);
+    if (TransitionPoint* exit = SceneController::Instance().transitionPointOfCurrentLevel.get()) exit->TransitionContinue();
+}
 
 }  // namespace folio

@@ -1,6 +1,6 @@
 // The recorded solutions of chapter 1's puzzle pages, replayed headlessly on the real game
-// binary: the portals open where the puzzle wants them, the page's mechanic happens, and Juno
-// ends inside the page's exit rectangle.
+// binary: the portals open where the puzzle wants them, the page's mechanic happens, Juno ends
+// inside the page's exit rectangle, and the exit moves her on to the next page.
 
 #include "support/RunFolio.h"
 
@@ -26,6 +26,16 @@ void ExpectInside(const nlohmann::json& position, const ExitRect& exit) {
     EXPECT_LT(x, exit.maxX);
     EXPECT_GE(y, exit.minY - 0.01f);
     EXPECT_LT(y, exit.maxY);
+}
+
+// The page's exit moved her on: the zone a restart reloads is the next page, and she stands at
+// its entrance.
+// `nth` is the index of that last position dump.
+void ExpectMovedOnTo(const FolioRun& run, const std::string& page, int nth, float x, float y) {
+    EXPECT_EQ(run.Dump("SceneController", "SceneController.m_CurrentZoneScene"), page);
+    const auto position = run.Dump("Juno", "transform.position", nth);
+    EXPECT_FLOAT_EQ(position[0].get<float>(), x);
+    EXPECT_NEAR(position[1].get<float>(), y, 0.01);
 }
 
 void ExpectPortalAt(const FolioRun& run, const std::string& portal, float x, float y) {
@@ -55,6 +65,7 @@ TEST(ChapterOnePages, PencilLinesWalksThroughTwoWallPortals) {
     EXPECT_NEAR(end[1].get<float>(), 7, 0.02);
     EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
     EXPECT_EQ(run.Dump("Juno", "PlayerCharacterBase.surface"), "Wood");
+    ExpectMovedOnTo(run, "Page1_3", 3, 15, 15);
 }
 
 TEST(ChapterOnePages, PencilLinesIsSolvedOnTheTouchScreenWithTaps) {
@@ -67,6 +78,7 @@ TEST(ChapterOnePages, PencilLinesIsSolvedOnTheTouchScreenWithTaps) {
     const auto end = run.Dump("Juno", "transform.position");
     ExpectInside(end, k_Page1_2Exit);
     EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
+    ExpectMovedOnTo(run, "Page1_3", 1, 15, 15);
 }
 
 TEST(ChapterOnePages, DropIntoTheFloorPortalFlingsJunoOverTheFence) {
@@ -91,6 +103,7 @@ TEST(ChapterOnePages, DropIntoTheFloorPortalFlingsJunoOverTheFence) {
     ExpectInside(end, k_Page1_3Exit);
     EXPECT_NEAR(end[1].get<float>(), 2, 0.02);
     EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
+    ExpectMovedOnTo(run, "Page1_4", 4, 2, 2);
 }
 
 TEST(ChapterOnePages, EraserCrumbsSendsTheCrateThroughAPortalAsAStep) {
@@ -119,6 +132,11 @@ TEST(ChapterOnePages, EraserCrumbsSendsTheCrateThroughAPortalAsAStep) {
     ExpectInside(end, k_Page1_4Exit);
     EXPECT_NEAR(end[1].get<float>(), 7.5, 0.02);
     EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
+
+    // Its exit names the next page of the plan, which is not drawn yet: the move gives up and
+    // she is still on the ledge, in control.
+    EXPECT_EQ(run.Dump("SceneController", "SceneController.m_Transitioning"), false);
+    ExpectInside(run.Dump("Juno", "transform.position", 4), k_Page1_4Exit);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The recorded walk through the first page, replayed headlessly on the real game binary: once
-// with the keyboard and once on the touch screen, where the same walk is a dragged joystick.
+// The recorded walk through the first page and on into the second, replayed headlessly on the
+// real game binary: once with the keyboard and once on the touch screen, where the same walk is
+// a dragged joystick.
 
 #include "support/RunFolio.h"
 
@@ -41,11 +42,19 @@ TEST(FirstPage, WalkthroughReachesTheFarWall) {
         EXPECT_EQ(run.Dump("Juno", "Animator.state", 1), "NoWeapon.Crouch");
         EXPECT_EQ(run.Dump("Juno", "Animator.state", 2), "NoWeapon.Idle");
 
+        // At the far wall, through the exit area in front of it (x = 60..63).
         const auto end = run.Dump("Juno", "transform.position", 4);
         EXPECT_NEAR(end[0].get<float>(), 62.55, 0.02);
         EXPECT_NEAR(end[1].get<float>(), 2, 0.02);
         EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded", 1), true);
         EXPECT_EQ(run.Dump("Juno", "PlayerCharacterBase.surface", 1), "Wood");
+
+        // On to the next page: its loading card, then Juno at its entrance.
+        EXPECT_EQ(run.Dump("ScreenFader/Loading/Card/Page", "Text.text"), "Pencil Lines");
+        EXPECT_EQ(run.Dump("SceneController", "SceneController.m_CurrentZoneScene"), "Page1_2");
+        const auto arrived = run.Dump("Juno", "transform.position", 5);
+        EXPECT_FLOAT_EQ(arrived[0].get<float>(), 3);
+        EXPECT_NEAR(arrived[1].get<float>(), 2, 0.01);
     }
 }
 

@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Writes the puzzle pages Page1_2, Page1_3 and Page1_4 of chapter 1 as Tiled maps.
 
+Each page has an entrance ("Start", where Juno arrives from the page before) and an exit area
+that leads on to the next page.
+
 Run from anywhere: python3 tools/pages/chapter1.py. The pages land in assets/scenes/; once
 written they can be touched up in Tiled, but a rerun overwrites them.
 
@@ -53,6 +56,18 @@ class Page:
             obj["properties"] = properties
         return obj
 
+    def start(self, x, y):
+        """Juno's arrival point: a page entered from another one puts her here (she is object 1)."""
+        return self._obj("Start", "Entrance", point=True, x=x * TILE, y=(self.h - y) * TILE,
+                         width=0, height=0, properties=[
+                             {"name": "SceneTransitionDestination.transitioningObject",
+                              "type": "object", "value": 1}])
+
+    def exit(self, x0, y0, x1, y1, next_page):
+        """The exit area: walking into it moves on to `next_page`."""
+        return self.rect("Exit", "ExitArea", x0, y0, x1, y1, properties=[
+            {"name": "TransitionPoint.newSceneName", "type": "string", "value": next_page}])
+
     def write(self, name):
         doc = {
             "compressionlevel": -1, "height": self.h, "width": self.w, "infinite": False,
@@ -90,7 +105,8 @@ def page1_2():
     p.point("PlayerInput", "PlayerInput", 1, 14)
     # The far wall above the top of the page takes no portals.
     p.rect("TopNoPortals", "NoPortalZone", 38.5, 16.9, 40, 18)
-    p.rect("Exit", "ExitArea", 28, 7, 39, 10)
+    p.exit(28, 7, 39, 10, "Page1_3")
+    p.start(3, 2)
     p.write("Page1_2")
 
 
@@ -115,7 +131,8 @@ def page1_3():
     p.rect("ShelfNoPortals", "NoPortalZone", 11, 14, 17, 15)
     p.rect("FenceNoPortals", "NoPortalZone", 9, 2, 11, 7.5)
     p.rect("FarSideNoPortals", "NoPortalZone", 11, 1, 40, 18)
-    p.rect("Exit", "ExitArea", 15, 2, 39, 5)
+    p.exit(15, 2, 39, 5, "Page1_4")
+    p.start(15, 15)
     p.write("Page1_3")
 
 
@@ -144,7 +161,8 @@ def page1_4():
     p.rect("MiddleNoPortals", "NoPortalZone", 12, 0, 25, 16)
     p.rect("LedgeLip", "NoPortalsWall", 25, 7, 35, 7.5)
     p.rect("LedgeNoPortals", "NoPortalZone", 25, 6.5, 36, 16)
-    p.rect("Exit", "ExitArea", 25, 7.5, 35, 10.5)
+    p.exit(25, 7.5, 35, 10.5, "Page1_5")
+    p.start(2, 2)
     p.write("Page1_4")
 
 if __name__ == "__main__":

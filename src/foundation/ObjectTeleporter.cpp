@@ -1,0 +1,89 @@
+#include "foundation/ObjectTeleporter.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "foundation/CharacterController2D.h"
+#include "input/PlayerInput.h"
+#include "levels/SceneController.h"
+#include "levels/TransitionPoint.h"
+#include "ui/ScreenFader.h"
+
+namespace folio {
+
+Ref<ObjectTeleporter> ObjectTeleporter::s_Instance;
+
+FOLIO_REGISTER(ObjectTeleporter) {}
+
+ObjectTeleporter& ObjectTeleporter::Instance() {
+    if (s_Instance) return *s_Instance;
+    if (auto* found = FindObjectOfType<ObjectTeleporter>()) {
+        s_Instance = found;
+        return *found;
+    }
+    auto* made = GameObject::Create(k_ObjectName)->AddComponent<ObjectTeleporter>();
+    s_Instance = made;
+    return *made;
+}
+
+bool ObjectTeleporter::Transitioning() { return s_Instance && s_Instance->m_Transitioning; }
+
+void ObjectTeleporter::Awake() {
+    ObjectTeleporter* stored = s_Instance ? s_Instance.get() : FindObjectOfType<ObjectTeleporter>();
+    if (stored && stored != this) {
+        Object::Destroy(gameObject());
+        return;
+    }
+    s_Instance = this;
+    DontDestroyOnLoad(gameObject());
+    m_PlayerInput = PlayerInput::Instance();
+}
+
+void ObjectTeleporter::OnDestroy() {
+    if (s_Instance.get() == this) s_Instance = nullptr;
+}
+
+void ObjectTeleporter::Teleport(const TransitionPoint& transitionPoint) {
+    SceneTransitionDestination* destination = SceneController::GetDestination(transitionPoint.transitionDestinationTag);
+    if (!destination) return;
+    ObjectTeleporter& teleporter = Instance();
+    teleporter.StartCoroutine(teleporter.Transition(transitionPoint.transitioningObject, true,
+                                                    transitionPoint.resetInputValuesOnTransition,
+                                                    destination->transform()->position(), true));
+}
+
+void ObjectTeleporter::Teleport(GameObject* object, const Transform& destination) {
+    Teleport(object, destination.position());
+}
+
+void ObjectTeleporter::Teleport(GameObject* object, Vector3 destinationPosition) {
+    ObjectTeleporter& teleporter = Instance();
+    teleporter.StartCoroutine(teleporter.Transition(object, false, false, destinationPosition, false));
+}
+
+void ObjectTeleporter::PlaceObject(GameObject& object, Vector3 position) {
+    if (auto* motor = object.GetComponent<CharacterController2D>()) {
+        motor->Teleport({position.x, position.y});
+    } else if (auto* body = object.GetComponent<Rigidbody2D>()) {
+        body->SetPosition({position.x, position.y});
+    } else {
+        object.transform()->SetPosition(position);
+    }
+}
+
+Routine ObjectTeleporter::Transition(Ref<GameObject> object, bool releaseControl, bool resetValues, Vector3 position,
+                                     bool fade) {
+    m_Transitioning = true;
+    if (!m_PlayerInput) m_PlayerInput = PlayerInput::Instance();
+    if (releaseControl && m_PlayerInput) m_PlayerInput->ReleaseControl(resetValues);
+    if (fade) co_await StartCoroutine(ScreenFader::FadeSceneOut(ScreenFader::FadeType::Black));
+    if (object) PlaceObject(*object, position);
+    if (fade) co_await StartCoroutine(ScreenFader::FadeSceneIn());
+    if (releaseControl && m_PlayerInput) m_PlayerInput->GainControl();
+    m_Transitioning = false;
+}
+
+}  // namespace folio

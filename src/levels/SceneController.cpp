@@ -1,0 +1,176 @@
+#include "levels/SceneController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "foundation/Damageable.h"
+#include "foundation/ObjectTeleporter.h"
+#include "foundation/PersistentDataManager.h"
+#include "input/PlayerInput.h"
+#include "levels/GameConfigs.h"
+#include "player/PlayerCharacter.h"
+#include "ui/ScreenFader.h"
+
+namespace folio {
+
+Ref<SceneController> SceneController::s_Instance;
+
+FOLIO_REGISTER(SceneController) {
+    type.Field("initialSceneTransitionDestination", &SceneController::initialSceneTransitionDestination);
+    type.Field("transitionPointOfCurrentLevel", &SceneController::transitionPointOfCurrentLevel);
+    type.Field("m_CurrentZoneScene", &SceneController::m_CurrentZoneScene);
+    type.Field("m_ZoneRestartDestinationTag", &SceneController::m_ZoneRestartDestinationTag);
+    type.Field("m_Transitioning", &SceneController::m_Transitioning);
+}
+
+SceneController& SceneController::Instance() {
+    if (s_Instance) return *s_Instance;
+    if (auto* found = FindObjectOfType<SceneController>()) {
+        s_Instance = found;
+        return *found;
+    }
+    auto* made = GameObject::Create(k_ObjectName)->AddComponent<SceneController>();
+    s_Instance = made;
+    return *made;
+}
+
+bool SceneController::Transitioning() { return s_Instance && s_Instance->m_Transitioning; }
+
+void SceneController::Awake() {
+    SceneController* stored = s_Instance ? s_Instance.get() : FindObjectOfType<SceneController>();
+    if (stored && stored != this) {
+        Object::Destroy(gameObject());
+        return;
+    }
+    s_Instance = this;
+    DontDestroyOnLoad(gameObject());
+    m_PlayerInput = PlayerInput::Instance();
+    if (!initialSceneTransitionDestination) {
+        m_CurrentZoneScene = Engine::Instance().scenes().activeScene().name();
+        m_ZoneRestartDestinationTag = DestinationTag::A;
+        return;
+    }
+    SetEnteringObjectLocation(initialSceneTransitionDestination.get());
+    ScreenFader::SetAlpha(1);
+    if (ScreenFader* fader = ScreenFader::Instance()) fader->StartCoroutine(ScreenFader::FadeSceneIn());
+    initialSceneTransitionDestination->OnReachDestination.Invoke();
+}
+
+void SceneController::OnDestroy() {
+    if (s_Instance.get() == this) s_Instance = nullptr;
+}
+
+PlayerInput* SceneController::LivePlayerInput() {
+    if (!m_PlayerInput) m_PlayerInput = PlayerInput::Instance();
+    return m_PlayerInput.get();
+}
+
+void SceneController::RestartZone(bool resetHealth) {
+    SceneController& controller = Instance();
+    if (resetHealth) {
+        if (PlayerCharacter* player = PlayerCharacter::PlayerInstance())
+            if (auto* health = player->GetComponent<Damageable>()) health->SetHealth(health->startingHealth);
+    }
+    controller.StartCoroutine(controller.Transition(controller.m_CurrentZoneScene, true,
+                                                    controller.m_ZoneRestartDestinationTag, TransitionType::DifferentZone));
+}
+
+void SceneController::RestartZoneWithDelay(float delay, bool resetHealth) {
+    SceneController& controller = Instance();
+    controller.StartCoroutine(controller.RestartAfter(delay, resetHealth));
+}
+
+Routine SceneController::RestartAfter(float delay, bool resetHealth) {
+    co_await WaitForSeconds(delay);
+    RestartZone(resetHealth);
+}
+
+void SceneController::TransitionToScene(const TransitionPoint& transitionPoint) {
+    SceneController& controller = Instance();
+    controller.StartCoroutine(controller.Transition(transitionPoint.newSceneName,
+                                                    transitionPoint.resetInputValuesOnTransition,
+                                                    transitionPoint.transitionDestinationTag,
+                                                    transitionPoint.transitionType));
+}
+
+SceneTransitionDestination* SceneController::GetDestination(DestinationTag tag) {
+    for (SceneTransitionDestination* entrance : FindObjectsOfType<SceneTransitionDestination>())
+        if (entrance->destinationTag == tag) return entrance;
+    Debug::LogWarning("No entrance was found with the " + DestinationTagName(tag) + " tag.");
+    return nullptr;
+}
+
+void SceneController::SetEnteringObjectLocation(SceneTransitionDestination* entrance) {
+    if (!entrance) {
+        Debug::LogWarning("Entering Transform's location has not been set.");
+        return;
+    }
+    GameObject* traveller = entrance->transitioningObject.get();
+    if (!traveller) return;
+    ObjectTeleporter::PlaceObject(*traveller, entrance->transform()->position());
+    traveller->transform()->SetRotation(entrance->transform()->rotation());
+}
+
+void SceneController::SetupNewScene(TransitionType transitionType, SceneTransitionDestination* entrance) {
+    if (!entrance) {
+        Debug::LogWarning("Restart information has not been set.");
+        return;
+    }
+    if (transitionType == TransitionType::DifferentZone) {
+        m_CurrentZoneScene = entrance->gameObject()->scene()->name();
+        m_ZoneRestartDestinationTag = entrance->destinationTag;
+    }
+}
+
+Routine SceneController::Transition(std::string newSceneName, bool resetInputValues, DestinationTag destinationTag,
+                                    TransitionType transitionType) {
+    m_Transitioning = true;
+    PersistentDataManager::SaveAllData();
+
+    const GameConfigs* plan = GameConfigs::Instance();
+    const Page* page = plan ? plan->GetPage(newSceneName) : nullptr;
+    if (!page || page->name == "GameWon") {
+        ScreenFader::SetLoadingText("");
+        ScreenFader::SetTitleText("");
+    } else {
+        ScreenFader::SetLoadingText(page->displayName);
+        ScreenFader::SetTitleText(page->chapter ? page->chapter->name : std::string());
+    }
+
+    if (PlayerInput* input = LivePlayerInput()) input->ReleaseControl(resetInputValues);
+    co_await StartCoroutine(ScreenFader::FadeSceneOut(ScreenFader::FadeType::Loading));
+
+    PersistentDataManager::ClearPersisters();
+    const std::shared_ptr<AsyncOperation> load = Engine::Instance().scenes().LoadSceneAsync(newSceneName);
+    co_await *load;
+    if (load->failed()) {
+        // A missing or broken scene (the loader has named the fault): stay on this one rather
+        // than leave the player behind the loading card.
+        Debug::LogError("The move to '" + newSceneName + "' failed; staying in the current scene");
+        co_await StartCoroutine(ScreenFader::FadeSceneIn());
+        if (PlayerInput* input = LivePlayerInput()) input->GainControl();
+        m_Transitioning = false;
+        co_return;
+    }
+
+    m_PlayerInput = PlayerInput::Instance();
+    if (PlayerInput* input = m_PlayerInput.get()) input->ReleaseControl(resetInputValues);
+    PersistentDataManager::LoadAllData();
+
+    SceneTransitionDestination* entrance = GetDestination(destinationTag);
+    SetEnteringObjectLocation(entrance);
+    SetupNewScene(transitionType, entrance);
+    if (entrance) entrance->OnReachDestination.Invoke();
+
+    if (page) co_await WaitForSeconds(k_LoadingHold);
+    co_await StartCoroutine(ScreenFader::FadeSceneIn());
+
+    if (PlayerInput* input = LivePlayerInput()) input->GainControl();
+    m_Transitioning = false;
+}
+
+}  // namespace folio

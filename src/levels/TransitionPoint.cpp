@@ -1,0 +1,94 @@
+#include "levels/TransitionPoint.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "foundation/ObjectTeleporter.h"
+#include "input/PlayerInput.h"
+#include "levels/SceneController.h"
+#include "ui/ScreenFader.h"
+
+namespace folio {
+
+FOLIO_REGISTER(TransitionPoint) {
+    type.Field("transitioningObject", &TransitionPoint::transitioningObject);
+    type.Field("transitioningObjectLayer", &TransitionPoint::transitioningObjectLayer);
+    type.Field("transitionType", &TransitionPoint::transitionType);
+    type.Field("newSceneName", &TransitionPoint::newSceneName);
+    type.Field("sceneLoadMode", &TransitionPoint::sceneLoadMode);
+    type.Field("transitionDestinationTag", &TransitionPoint::transitionDestinationTag);
+    type.Field("destinationTransform", &TransitionPoint::destinationTransform);
+    type.Field("transitionWhen", &TransitionPoint::transitionWhen);
+    type.Field("resetInputValuesOnTransition", &TransitionPoint::resetInputValuesOnTransition);
+    type.Field("m_TransitioningObjectPresent", &TransitionPoint::m_TransitioningObjectPresent);
+    type.Operation("Transition", &TransitionPoint::Transition);
+    type.Operation("TransitionContinue", &TransitionPoint::TransitionContinue);
+}
+
+bool TransitionPoint::Idle() { return !ScreenFader::IsFading() && !SceneController::Transitioning(); }
+
+bool TransitionPoint::Matches(const GameObject& go) const {
+    return transitioningObject.get() == &go || transitioningObjectLayer.Contains(go.layer());
+}
+
+void TransitionPoint::Start() {
+    if (transitionWhen == TransitionWhen::ExternalCall) m_TransitioningObjectPresent = true;
+}
+
+// A collider on a child of the travelling object (a capsule under Juno's root) counts as her.
+static const GameObject& MovingObjectOf(const Collider2D& collider) {
+    if (const Rigidbody2D* body = collider.attachedRigidbody()) return *body->gameObject();
+    return *collider.gameObject();
+}
+
+void TransitionPoint::OnTriggerEnter2D(Collider2D* other) {
+    if (!other || !(Matches(*other->gameObject()) || Matches(MovingObjectOf(*other)))) return;
+    if (sceneLoadMode == LoadSceneMode::Additive) {
+        LaunchLevelPassUI();
+        return;
+    }
+    m_TransitioningObjectPresent = true;
+    if (Idle() && transitionWhen == TransitionWhen::OnTriggerEnter) TransitionInternal();
+}
+
+void TransitionPoint::OnTriggerExit2D(Collider2D* other) {
+    if (!other || !(Matches(*other->gameObject()) || Matches(MovingObjectOf(*other)))) return;
+    m_TransitioningObjectPresent = false;
+}
+
+void TransitionPoint::Update() {
+    if (!Idle() || !m_TransitioningObjectPresent || transitionWhen != TransitionWhen::InteractPressed) return;
+    const PlayerInput* input = PlayerInput::Instance();
+    if (input && input->Interact.Down) TransitionInternal();
+}
+
+void TransitionPoint::Transition() {
+    if (m_TransitioningObjectPresent && transitionWhen == TransitionWhen::ExternalCall) TransitionInternal();
+}
+
+void TransitionPoint::TransitionContinue() {
+    m_TransitioningObjectPresent = true;
+    if (Idle() && transitionWhen == TransitionWhen::OnTriggerEnter) TransitionInternal();
+}
+
+void TransitionPoint::TransitionInternal() {
+    if (transitionType == TransitionType::SameScene) {
+        if (transitioningObject && destinationTransform)
+            ObjectTeleporter::Teleport(transitioningObject.get(), *destinationTransform->transform());
+        return;
+    }
+    SceneController::TransitionToScene(*this);
+}
+
+void TransitionPoint::LaunchLevelPassUI() {
+    if (PlayerInput* input = PlayerInput::Instance()) {
+        input->ReleaseControl(false);
+        input->Pause.GainControl();
+    }
+    SceneController::Instance().transitionPointOfCurrentLevel = this;
+    Engine::Instance().scenes().LoadSceneAsync(newSceneName, LoadSceneMode::Additive);
+}
+
+}  // namespace folio

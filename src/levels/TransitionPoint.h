@@ -1,0 +1,56 @@
+#pragma once
+// A way out of a scene, placed in the page: usually a trigger area that Juno walks into. It
+// hands the move to the scene controller (another page, a menu), teleports within the same
+// scene, or, loading additively, opens an overlay scene on top of the running page (the
+// page-passed screen) that later continues through the same exit.
+
+#include "engine/core/Component.h"
+#include "engine/core/Layers.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/SceneManager.h"
+#include "levels/SceneTransitionDestination.h"
+
+#include <string>
+
+namespace folio {
+
+enum class TransitionType { DifferentZone = 0, DifferentNonGameplayScene = 1, SameScene = 2 };
+enum class TransitionWhen { ExternalCall = 0, InteractPressed = 1, OnTriggerEnter = 2 };
+
+class TransitionPoint final : public Component {
+    FOLIO_TYPE(TransitionPoint)
+public:
+    Ref<GameObject> transitioningObject;
+    LayerMask transitioningObjectLayer;  // objects on these layers also set it off
+    TransitionType transitionType = TransitionType::DifferentZone;
+    std::string newSceneName;  // also the page looked up in the game configuration
+    LoadSceneMode sceneLoadMode = LoadSceneMode::Single;
+    DestinationTag transitionDestinationTag = DestinationTag::A;
+    Ref<TransitionPoint> destinationTransform;  // the arrival point of a same-scene move
+    TransitionWhen transitionWhen = TransitionWhen::ExternalCall;
+    bool resetInputValuesOnTransition = true;
+
+    bool transitioningObjectPresent() const { return m_TransitioningObjectPresent; }
+
+    // For ExternalCall exits: goes through while the object is present.
+    void Transition();
+    // After the overlay of an additive exit: goes through if it is an OnTriggerEnter exit.
+    void TransitionContinue();
+    void TransitionInternal();
+    // Keeps only the pause button working and loads newSceneName on top of the page.
+    void LaunchLevelPassUI();
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter2D(Collider2D* other) override;
+    void OnTriggerExit2D(Collider2D* other) override;
+
+private:
+    bool Matches(const GameObject& go) const;
+    // No fade and no scene transition is running.
+    static bool Idle();
+
+    bool m_TransitioningObjectPresent = false;
+};
+
+}  // namespace folio

@@ -1,0 +1,143 @@
+// Moves between scenes through the scene controller: the loading card and its hold, the zone a
+// restart reloads, exits that only note Juno while a fade runs, and a move to a missing scene.
+// The real pages of chapter 1 serve as scenes.
+
+#include "levels/SceneController.h"
+
+#include "support/LogCapture.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/ui/Text.h"
+#include "input/PlayerInput.h"
+#include "levels/TransitionPoint.h"
+#include "ui/ScreenFader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace folio {
+namespace {
+
+using testsupport::LogCapture;
+
+constexpr float k_Frame = 1.0f / 60.0f;
+
+class SceneTransitionTest : public ::testing::Test {
+protected:
+    SceneTransitionTest() {
+        Log::SetConsoleEnabled(false);
+        engine_.scenes().LoadScene("Page1_2");
+    }
+    ~SceneTransitionTest() override { Log::SetConsoleEnabled(true); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine_.RunFrame(k_Frame);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s / k_Frame + 0.5f)); }
+    // Frames until the move is over; its length in seconds.
+    float RunMove() {
+        int frames = 0;
+        while (SceneController::Transitioning() && frames < 1200) {
+            engine_.RunFrame(k_Frame);
+            ++frames;
+        }
+        return frames * k_Frame;
+    }
+    void Move(const std::string& scene, TransitionType type, DestinationTag tag = DestinationTag::A) {
+        SceneController& controller = SceneController::Instance();
+        controller.StartCoroutine(controller.Transition(scene, true, tag, type));
+    }
+    std::string Active() { return engine_.scenes().activeScene().name(); }
+    static std::string CardText(const char* part) {
+        return GameObject::Find("ScreenFader")->transform()->Find(std::string("Loading/Card/") + part)
+            ->gameObject()->GetComponent<Text>()->text;
+    }
+
+    LogCapture log_;
+    Engine engine_;
+};
+
+TEST_F(SceneTransitionTest, APageShowsItsNamesOnTheLoadingCardAndHoldsIt) {
+    struct Case {
+        const char* scene;
+        const char* page;
+        const char* chapter;
+        float seconds;  // fade out, the hold for a page, fade in
+    };
+    const Case cases[] = {
+        {"Page1_4", "Eraser Crumbs", "First Sketches", 1 + SceneController::k_LoadingHold + 1},
+        {"Sandbox", "", "", 2},  // not a page of the plan: no names, no hold
+    };
+    for (const Case& c : cases) {
+        Move(c.scene, TransitionType::DifferentZone);
+        EXPECT_TRUE(SceneController::Transitioning());
+        Seconds(0.5f);
+        EXPECT_EQ(CardText("Page"), c.page) << c.scene;
+        EXPECT_EQ(CardText("Chapter"), c.chapter) << c.scene;
+        EXPECT_NEAR(RunMove() + 0.5f, c.seconds, 0.15f) << c.scene;
+        EXPECT_EQ(Active(), c.scene);
+        EXPECT_FALSE(ScreenFader::IsFading());
+        if (PlayerInput* input = PlayerInput::Instance()) {
+            EXPECT_TRUE(input->Jump.GettingInput()) << c.scene;
+        }
+        engine_.scenes().LoadScene("Page1_2");
+        Frames(1);
+    }
+}
+
+TEST_F(SceneTransitionTest, AZoneRestartReloadsTheLastZoneEnteredAsOne) {
+    Move("Page1_3", TransitionType::DifferentZone);
+    RunMove();
+    EXPECT_EQ(SceneController::Instance().currentZoneScene(), "Page1_3");
+    // A menu-like move elsewhere does not change the zone a restart goes back to.
+    Move("Page1_4", TransitionType::DifferentNonGameplayScene);
+    RunMove();
+    EXPECT_EQ(Active(), "Page1_4");
+    SceneController::RestartZone(false);
+    RunMove();
+    EXPECT_EQ(Active(), "Page1_3");
+}
+
+TEST_F(SceneTransitionTest, AnExitEnteredDuringAFadeOnlyNotesJunoUntilContinued) {
+    GameObject* exitObject = GameObject::Create("Exit");
+    exitObject->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
+    auto* exit = exitObject->AddComponent<TransitionPoint>();
+    exit->transitionWhen = TransitionWhen::OnTriggerEnter;
+    exit->newSceneName = "Page1_3";
+    exit->transitioningObjectLayer = LayerMask::GetMask({"Player"});
+    GameObject* juno = GameObject::Find("Juno");
+    Frames(1);
+
+    SceneController::Instance().StartCoroutine(ScreenFader::FadeSceneOut(ScreenFader::FadeType::Black));
+    ASSERT_TRUE(ScreenFader::IsFading());
+    exit->OnTriggerEnter2D(juno->GetComponent<Collider2D>());
+    EXPECT_TRUE(exit->transitioningObjectPresent());
+    EXPECT_FALSE(SceneController::Transitioning());
+
+    Seconds(1.2f);
+    ASSERT_FALSE(ScreenFader::IsFading());
+    exit->TransitionContinue();
+    EXPECT_TRUE(SceneController::Transitioning());
+    RunMove();
+    EXPECT_EQ(Active(), "Page1_3");
+}
+
+TEST_F(SceneTransitionTest, AMoveToAMissingSceneGivesUpAndHandsControlBack) {
+    Move("Page9_9", TransitionType::DifferentZone);
+    const float took = RunMove();
+    EXPECT_NEAR(took, 2, 0.15f) << "out to the card and straight back";
+    EXPECT_EQ(Active(), "Page1_2");
+    EXPECT_TRUE(log_.Mentions("The move to 'Page9_9' failed; staying in the current scene"));
+    EXPECT_TRUE(PlayerInput::Instance()->Jump.GettingInput());
+    EXPECT_FALSE(ScreenFader::IsFading());
+}
+
+}  // namespace
+}  // namespace folio
