@@ -13,7 +13,10 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "foundation/ObjectTeleporter.h"
+#include "player/PlayerCharacter.h"
 #include "input/PlayerInput.h"
 #include "levels/TransitionPoint.h"
 #include "ui/ScreenFader.h"
@@ -127,6 +130,24 @@ TEST_F(SceneTransitionTest, AnExitEnteredDuringAFadeOnlyNotesJunoUntilContinued)
     EXPECT_TRUE(SceneController::Transitioning());
     RunMove();
     EXPECT_EQ(Active(), "Page1_3");
+}
+
+TEST_F(SceneTransitionTest, ThePauseMenusRestartStartsThePageAgainUnpaused) {
+    Frames(2);
+    PlayerCharacter* juno = PlayerCharacter::PlayerInstance();
+    ObjectTeleporter::Teleport(juno->gameObject(), Vector3{10, 2, 0});
+    juno->Pause(true);
+    Frames(3);
+    GameObject* restart = GameObject::Find("UIPaused/PauseCanvas/Card/RestartButton");
+    ASSERT_NE(restart, nullptr);
+    restart->GetComponent<Button>()->Click();
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    RunMove();
+    EXPECT_EQ(Active(), "Page1_2");
+    EXPECT_EQ(engine_.scenes().GetSceneByName(PlayerCharacter::k_PauseSceneName), nullptr);
+    juno = PlayerCharacter::PlayerInstance();
+    EXPECT_FALSE(juno->InPause());
+    EXPECT_FLOAT_EQ(juno->transform()->position().x, 3);
 }
 
 TEST_F(SceneTransitionTest, AMoveToAMissingSceneGivesUpAndHandsControlBack) {
