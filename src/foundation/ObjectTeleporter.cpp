@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/RunSingleton.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -19,32 +20,17 @@ Ref<ObjectTeleporter> ObjectTeleporter::s_Instance;
 FOLIO_REGISTER(ObjectTeleporter) {}
 
 ObjectTeleporter& ObjectTeleporter::Instance() {
-    if (s_Instance) return *s_Instance;
-    if (auto* found = FindObjectOfType<ObjectTeleporter>()) {
-        s_Instance = found;
-        return *found;
-    }
-    auto* made = GameObject::Create(k_ObjectName)->AddComponent<ObjectTeleporter>();
-    s_Instance = made;
-    return *made;
+    return *RunSingleton::Find(s_Instance, [] { return RunSingleton::MakeOnNewObject<ObjectTeleporter>(k_ObjectName); });
 }
 
 bool ObjectTeleporter::Transitioning() { return s_Instance && s_Instance->m_Transitioning; }
 
 void ObjectTeleporter::Awake() {
-    ObjectTeleporter* stored = s_Instance ? s_Instance.get() : FindObjectOfType<ObjectTeleporter>();
-    if (stored && stored != this) {
-        Object::Destroy(gameObject());
-        return;
-    }
-    s_Instance = this;
-    DontDestroyOnLoad(gameObject());
+    if (!RunSingleton::Claim(s_Instance, *this)) return;
     m_PlayerInput = PlayerInput::Instance();
 }
 
-void ObjectTeleporter::OnDestroy() {
-    if (s_Instance.get() == this) s_Instance = nullptr;
-}
+void ObjectTeleporter::OnDestroy() { RunSingleton::Release(s_Instance, *this); }
 
 void ObjectTeleporter::Teleport(const TransitionPoint& transitionPoint) {
     SceneTransitionDestination* destination = SceneController::GetDestination(transitionPoint.transitionDestinationTag);

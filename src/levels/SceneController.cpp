@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/RunSingleton.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -28,26 +29,13 @@ FOLIO_REGISTER(SceneController) {
 }
 
 SceneController& SceneController::Instance() {
-    if (s_Instance) return *s_Instance;
-    if (auto* found = FindObjectOfType<SceneController>()) {
-        s_Instance = found;
-        return *found;
-    }
-    auto* made = GameObject::Create(k_ObjectName)->AddComponent<SceneController>();
-    s_Instance = made;
-    return *made;
+    return *RunSingleton::Find(s_Instance, [] { return RunSingleton::MakeOnNewObject<SceneController>(k_ObjectName); });
 }
 
 bool SceneController::Transitioning() { return s_Instance && s_Instance->m_Transitioning; }
 
 void SceneController::Awake() {
-    SceneController* stored = s_Instance ? s_Instance.get() : FindObjectOfType<SceneController>();
-    if (stored && stored != this) {
-        Object::Destroy(gameObject());
-        return;
-    }
-    s_Instance = this;
-    DontDestroyOnLoad(gameObject());
+    if (!RunSingleton::Claim(s_Instance, *this)) return;
     m_PlayerInput = PlayerInput::Instance();
     if (!initialSceneTransitionDestination) {
         m_CurrentZoneScene = Engine::Instance().scenes().activeScene().name();
@@ -60,9 +48,7 @@ void SceneController::Awake() {
     initialSceneTransitionDestination->OnReachDestination.Invoke();
 }
 
-void SceneController::OnDestroy() {
-    if (s_Instance.get() == this) s_Instance = nullptr;
-}
+void SceneController::OnDestroy() { RunSingleton::Release(s_Instance, *this); }
 
 PlayerInput* SceneController::LivePlayerInput() {
     if (!m_PlayerInput) m_PlayerInput = PlayerInput::Instance();

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/RunSingleton.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -32,35 +33,19 @@ FOLIO_REGISTER(ScreenFader) {
 }
 
 ScreenFader* ScreenFader::Instance() {
-    if (s_Instance) return s_Instance.get();
-    if (auto* found = FindObjectOfType<ScreenFader>()) {
-        s_Instance = found;
-        return found;
-    }
-    GameObject* made = Instantiate(Template::Load(k_TemplateName));
-    if (!made) return nullptr;
-    if (auto* fader = made->GetComponent<ScreenFader>()) {
-        s_Instance = fader;
-        return fader;
-    }
-    Debug::LogError("templates/ScreenFader.json: the template has no ScreenFader component");
-    Object::Destroy(made);
-    return nullptr;
+    return RunSingleton::Find(s_Instance, []() -> ScreenFader* {
+        GameObject* made = Instantiate(Template::Load(k_TemplateName));
+        if (!made) return nullptr;
+        if (auto* fader = made->GetComponent<ScreenFader>()) return fader;
+        Debug::LogError("templates/ScreenFader.json: the template has no ScreenFader component");
+        Object::Destroy(made);
+        return nullptr;
+    });
 }
 
-void ScreenFader::Awake() {
-    ScreenFader* stored = s_Instance ? s_Instance.get() : FindObjectOfType<ScreenFader>();
-    if (stored && stored != this) {
-        Object::Destroy(gameObject());
-        return;
-    }
-    s_Instance = this;
-    DontDestroyOnLoad(gameObject());
-}
+void ScreenFader::Awake() { RunSingleton::Claim(s_Instance, *this); }
 
-void ScreenFader::OnDestroy() {
-    if (s_Instance.get() == this) s_Instance = nullptr;
-}
+void ScreenFader::OnDestroy() { RunSingleton::Release(s_Instance, *this); }
 
 bool ScreenFader::IsFading() {
     ScreenFader* fader = Instance();
