@@ -16,6 +16,9 @@ FOLIO_REGISTER(FollowCamera) {
     type.Field("rollDamping", &FollowCamera::rollDamping);
     type.Field("worldUpOverride", &FollowCamera::worldUpOverride);
     type.Field("lensOrthographicSize", &FollowCamera::lensOrthographicSize);
+    type.Field("confine", &FollowCamera::confine);
+    type.Field("bounds", &FollowCamera::bounds);
+    type.Field("openAbove", &FollowCamera::openAbove);
     type.Operation("SnapToTarget", &FollowCamera::SnapToTarget);
 }
 
@@ -43,6 +46,25 @@ Vector2 FollowStep(Vector2 view, Vector2 aim, Vector2 up, Vector2 deadZone, Vect
     return view + right * (ex * DampFactor(damping.x, dt)) + up * (ey * DampFactor(damping.y, dt));
 }
 
+namespace {
+// `c` kept within [lo + half, hi - half]; the middle when the span is narrower than 2 half.
+float ConfineAxis(float c, float half, float lo, float hi) {
+    if (hi - lo <= 2 * half) return (lo + hi) * 0.5f;
+    return Mathf::Clamp(c, lo + half, hi - half);
+}
+}  // namespace
+
+Vector2 ConfineView(Vector2 centre, Vector2 halfExtents, const Rect& bounds, Vector2 up, bool openAbove) {
+    const float x = ConfineAxis(centre.x, halfExtents.x, bounds.x, bounds.x + bounds.width);
+    float y = ConfineAxis(centre.y, halfExtents.y, bounds.y, bounds.y + bounds.height);
+    if (openAbove) {
+        // Only the edge under the view's feet: the bottom upright, the top upside down.
+        y = up.y >= 0 ? std::max(centre.y, bounds.y + halfExtents.y)
+                      : std::min(centre.y, bounds.y + bounds.height - halfExtents.y);
+    }
+    return {x, y};
+}
+
 Vector2 FollowCamera::worldUp() const {
     if (const Transform* t = worldUpOverride.get()) {
         const Vector2 up(t->up());
@@ -68,9 +90,14 @@ void FollowCamera::UpdateRig(float dt) {
         // Without a target yet there is nothing to jump to: the jump waits for one.
         m_snap = false;
     }
+    Camera* camera = GetComponent<Camera>();
+    if (lensOrthographicSize > 0 && camera) camera->orthographicSize = lensOrthographicSize;
+    if (confine && camera) {
+        const Vector2 half{camera->orthographicSize * camera->aspect(), camera->orthographicSize};
+        const Vector2 kept = ConfineView(Vector2(position), half, bounds, viewUp, openAbove);
+        position = {kept.x, kept.y, position.z};
+    }
     self->SetPositionAndRotation(position, Quaternion::Euler(0, 0, roll));
-    if (lensOrthographicSize > 0)
-        if (Camera* camera = GetComponent<Camera>()) camera->orthographicSize = lensOrthographicSize;
 }
 
 void FollowCamera::OnEnable() {

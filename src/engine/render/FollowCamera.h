@@ -10,12 +10,16 @@
 //      left after t seconds is exp(-t / damping) of what it was (damping in seconds; 0 jumps);
 //   4. the view turns towards the world's up, the up of `worldUpOverride` when set (a level turned
 //      upside down turns the view with it), damped the same way by `rollDamping`;
-//   5. a lens size above 0 becomes the orthographic size of the Camera on this object.
+//   5. a lens size above 0 becomes the orthographic size of the Camera on this object;
+//   6. with `confine` set, the view is kept inside `bounds` (world units): where the bounds are
+//      narrower than the view it centres on them; with `openAbove` only the edge under the
+//      view's feet holds, so a figure flung above the top of a page stays in sight.
 // The first update after enabling, and the one after SnapToTarget, jump straight to the aim point
 // and the up direction. While the game is paused (time scale 0) the view holds still.
 //
 // Data fields: "follow" (a transform), "followOffset", "damping", "deadZone", "rollDamping",
-// "worldUpOverride" (a transform, or none), "lensOrthographicSize".
+// "worldUpOverride" (a transform, or none), "lensOrthographicSize", "confine", "bounds" (x, y,
+// width, height), "openAbove".
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -33,6 +37,10 @@ float DampFactor(float dampingSeconds, float dt);
 // up is `up` (a unit vector), with `deadZone` (width, height) and per-axis `damping` seconds.
 Vector2 FollowStep(Vector2 view, Vector2 aim, Vector2 up, Vector2 deadZone, Vector2 damping, float dt);
 
+// The view centre kept inside `bounds` for a view of `halfExtents` (half width, half height)
+// whose up is `up` (the view turned upright or upside down), as in step 6 above.
+Vector2 ConfineView(Vector2 centre, Vector2 halfExtents, const Rect& bounds, Vector2 up, bool openAbove);
+
 class FollowCamera : public Component {
     FOLIO_TYPE(FollowCamera)
 public:
@@ -43,6 +51,9 @@ public:
     float rollDamping = 0.3f;
     Ref<Transform> worldUpOverride;
     float lensOrthographicSize = 0;
+    bool confine = false;
+    Rect bounds;
+    bool openAbove = true;
 
     // The next update jumps to the target (after a teleport or a respawn).
     void SnapToTarget() { m_snap = true; }

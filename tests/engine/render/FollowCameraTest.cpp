@@ -47,6 +47,35 @@ TEST_P(FollowStepCases, MovesByTheDampedPartOutsideTheDeadZone) {
 INSTANTIATE_TEST_SUITE_P(Rig, FollowStepCases, ::testing::ValuesIn(k_Steps),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(FollowCameraTest, ConfiningKeepsTheViewOverTheBounds) {
+    // A page 40 wide and 18 high; a view 20 x 12 (half 10 x 6).
+    const Rect page{0, 0, 40, 18};
+    const Vector2 half{10, 6};
+    struct Case {
+        const char* name;
+        Vector2 centre, up;
+        bool openAbove;
+        Rect bounds;
+        Vector2 expected;
+    };
+    const Case cases[] = {
+        {"InsideStays", {15, 8}, {0, 1}, true, page, {15, 8}},
+        {"HeldAtTheLeftWallAndFloor", {3, 2}, {0, 1}, true, page, {10, 6}},
+        {"HeldAtTheRightWall", {39, 8}, {0, 1}, true, page, {30, 8}},
+        {"OpenAboveLetsItRise", {20, 30}, {0, 1}, true, page, {20, 30}},
+        {"ClosedAboveHoldsTheTop", {20, 30}, {0, 1}, false, page, {20, 12}},
+        // Upside down the feet are at the top: that edge holds, the bottom is open.
+        {"UpsideDownHoldsTheTop", {20, 30}, {0, -1}, true, page, {20, 12}},
+        {"UpsideDownLetsItSink", {20, -20}, {0, -1}, true, page, {20, -20}},
+        {"NarrowerThanTheViewCentres", {2, 2}, {0, 1}, false, Rect{0, 0, 12, 8}, {6, 4}},
+    };
+    for (const Case& c : cases) {
+        const Vector2 v = ConfineView(c.centre, half, c.bounds, c.up, c.openAbove);
+        EXPECT_NEAR(v.x, c.expected.x, 1e-5f) << c.name;
+        EXPECT_NEAR(v.y, c.expected.y, 1e-5f) << c.name;
+    }
+}
+
 TEST(FollowCameraTest, DampingDoesNotDependOnTheFrameRate) {
     // Ten frames of 1/60 s and one of 1/6 s leave the same error.
     Vector2 fine{0, 0};

@@ -1,0 +1,21 @@
+#pragma once
+// Keeps the page's camera over the page: each frame it hands the follow rig on its object the
+// world rectangle of the page's tile layers (turned with the level when gravity flips), so the
+// view stops at the side walls and the floor instead of showing the blank sheet beyond them.
+// The page stays open above.
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace folio {
+
+class PageCameraBounds final : public Component {
+    FOLIO_TYPE(PageCameraBounds)
+public:
+    // Extra room around the tiles, in units.
+    float margin = 0;
+
+    void LateUpdate() override;
+};
+
+}  // namespace folio
