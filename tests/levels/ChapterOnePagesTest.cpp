@@ -19,6 +19,7 @@ struct ExitRect {
 constexpr ExitRect k_Page1_2Exit{28, 7, 39, 10};
 constexpr ExitRect k_Page1_3Exit{15, 2, 39, 5};
 constexpr ExitRect k_Page1_4Exit{25, 7.5, 35, 10.5};
+constexpr ExitRect k_Page1_5Exit{31, 11, 39, 14};
 
 void ExpectInside(const nlohmann::json& position, const ExitRect& exit) {
     const float x = position[0].get<float>(), y = position[1].get<float>();
@@ -133,10 +134,28 @@ TEST(ChapterOnePages, EraserCrumbsSendsTheCrateThroughAPortalAsAStep) {
     EXPECT_NEAR(end[1].get<float>(), 7.5, 0.02);
     EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
 
-    // Its exit names the next page of the plan, which is not drawn yet: the move gives up and
-    // she is still on the ledge, in control.
-    EXPECT_EQ(run.Dump("SceneController", "SceneController.m_Transitioning"), false);
-    ExpectInside(run.Dump("Juno", "transform.position", 4), k_Page1_4Exit);
+    ExpectMovedOnTo(run, "Page1_5", 4, 14, 2);
+}
+
+TEST(ChapterOnePages, DogEaredCornerTurnsAFallIntoARiseOntoTheCorner) {
+    const auto run = RunFolioFile("tests/scenarios/page1_5_solution.scn");
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    // On the floor where a run off the launch ledge lands, and on the floor before the corner.
+    ExpectPortalAt(run, "MainPortal", 16.41, 2);
+    ExpectPortalAt(run, "SecondaryPortal", 26.37, 2);
+
+    // Up the ladder onto the launch ledge (top at y = 14).
+    EXPECT_NEAR(run.Dump("Juno", "transform.position", 1)[1].get<float>(), 14, 0.02);
+    // Above the corner's top (x = 31..39, y = 11), 9 above the floor she rose from.
+    const auto over = run.Dump("Juno", "transform.position", 2);
+    EXPECT_GT(over[0].get<float>(), 31);
+    EXPECT_GT(over[1].get<float>(), 11.5);
+
+    const auto end = run.Dump("Juno", "transform.position", 3);
+    ExpectInside(end, k_Page1_5Exit);
+    EXPECT_NEAR(end[1].get<float>(), 11, 0.02);
+    EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the puzzle pages Page1_2, Page1_3 and Page1_4 of chapter 1 as Tiled maps.
+"""Writes the puzzle pages Page1_2 to Page1_5 of chapter 1 as Tiled maps.
 
 Each page has an entrance ("Start", where Juno arrives from the page before) and an exit area
 that leads on to the next page.
@@ -165,7 +165,34 @@ def page1_4():
     p.start(2, 2)
     p.write("Page1_4")
 
+def page1_5():
+    """Dog-Eared Corner: the exit sits on the folded corner, 9 high, far above any jump.
+
+    Only a fall gives Juno the speed to get up there. A ladder of one-way ledges climbs to a
+    launch ledge 12 above the floor. From the floor she first shoots a portal where a run off
+    the launch ledge lands and one on the floor in front of the corner; then she climbs, runs
+    off, drops into the first and rises out of the second, steering onto the corner's top. The
+    corner and the wall above it take no portals, so she cannot simply step through into it.
+    """
+    p = Page(40, 18)
+    p.frame()
+    p.fill(0, 0, 40, 2, STONE_DARK)          # floor, top at y = 2
+    p.fill(1, 1, 31, 2, GRASS)               # grass: the floor that takes portals
+    p.fill(31, 2, 39, 10, STONE)             # the dog-eared corner, 9 high
+    p.fill(31, 10, 39, 11, WOOD)             # its top, at y = 11
+    for i, (x, top) in enumerate([(1, 5), (5, 8), (1, 11), (5, 14)]):
+        p.rect(f"Ledge{i + 1}", "OneWayPlatform", x, top - 0.25, x + 4, top)
+    p.point("Juno", "Juno", 14, 2)
+    p.point("PlayerInput", "PlayerInput", 1, 16)
+    p.rect("CornerNoPortals", "NoPortalZone", 31, 1, 39, 11.3)
+    p.rect("RightWallNoPortals", "NoPortalZone", 38.5, 11, 40, 18)
+    p.exit(31, 11, 39, 14, "Page2_1")
+    p.start(14, 2)
+    p.write("Page1_5")
+
+
 if __name__ == "__main__":
     page1_2()
     page1_3()
     page1_4()
+    page1_5()
