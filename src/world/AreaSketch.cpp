@@ -7,7 +7,9 @@
 
 namespace folio {
 
-FOLIO_REGISTER(AreaSketch) {}
+FOLIO_REGISTER(AreaSketch) {
+    type.Field("keepWidth", &AreaSketch::keepWidth);
+}
 
 void AreaSketch::Start() {
     auto* line = GetComponent<LineRenderer>();
@@ -18,7 +20,7 @@ void AreaSketch::Start() {
     const Vector2 half = size.x >= size.y ? Vector2(size.x * 0.5f, 0) : Vector2(0, size.y * 0.5f);
     line->useWorldSpace = false;
     line->positions = {Vector3(centre - half), Vector3(centre + half)};
-    line->startWidth = line->endWidth = size.x >= size.y ? size.y : size.x;
+    if (!keepWidth) line->startWidth = line->endWidth = size.x >= size.y ? size.y : size.x;
 }
 
 }  // namespace folio
