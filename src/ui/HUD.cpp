@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "input/PlayerInput.h"
+#include "levels/SceneController.h"
 #include "player/PlayerCharacter.h"
 
 namespace folio {
@@ -33,6 +34,9 @@ void HUD::SetTouchInputUIActive(bool status) {
 }
 
 void HUD::OnInGameMenuButton() {
+    // While a move between pages holds the loading card up, the card hides the button but does
+    // not block it; a pause then would freeze the game behind the card.
+    if (SceneController::Transitioning()) return;
     PlayerCharacter* player = PlayerCharacter::PlayerInstance();
     if (player && !player->InPause()) player->Pause(true);
 }

@@ -15,7 +15,7 @@ public:
     Ref<GameObject> touchInputCanvas;
 
     void SetTouchInputUIActive(bool status);
-    // Pauses the live player unless it is paused already.
+    // Pauses the live player unless it is paused already or a move between pages is running.
     void OnInGameMenuButton();
 
     void Awake() override;

@@ -13,6 +13,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/RectTransform.h"
 #include "input/TouchInputV2.h"
+#include "levels/SceneController.h"
 #include "player/PlayerCharacter.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,16 @@ TEST(HUD, ThePauseButtonPausesAndDoesNothingMoreWhilePaused) {
     level.Frames(3);
     EXPECT_EQ(level.PauseScreens(), 1);
     EXPECT_EQ(Time::timeScale(), 0.0f);
+}
+
+TEST(HUD, ThePauseButtonDoesNothingWhileAMoveBetweenPagesRuns) {
+    HudLevel level(true);
+    SceneController& controller = SceneController::Instance();
+    controller.StartCoroutine(controller.Transition("Sandbox", false, DestinationTag::A, TransitionType::DifferentZone));
+    ASSERT_TRUE(SceneController::Transitioning());
+    HUD::Instance()->OnInGameMenuButton();
+    EXPECT_FALSE(PlayerCharacter::PlayerInstance()->InPause());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 }  // namespace
