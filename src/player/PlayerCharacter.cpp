@@ -31,6 +31,7 @@ FOLIO_REGISTER(PlayerCharacter) {
     type.Field("verticalCameraOffsetDelay", &PlayerCharacter::verticalCameraOffsetDelay);
     type.Field("footstepAudioPlayer", &PlayerCharacter::footstepAudioPlayer);
     type.Field("landingAudioPlayer", &PlayerCharacter::landingAudioPlayer);
+    type.Field("hurtAudioPlayer", &PlayerCharacter::hurtAudioPlayer);
 }
 
 GameObject* PlayerCharacter::InstantiateNamed(const TemplateHandle& source) {
@@ -54,6 +55,7 @@ void PlayerCharacter::Start() {
     BaseStart();
     hurtJumpAngle = Mathf::Clamp(hurtJumpAngle, k_MinHurtJumpAngle, k_MaxHurtJumpAngle);
     m_TanHurtJumpAngle = std::tan(hurtJumpAngle * 0.017453292f);
+    m_FlickeringWait = flickeringDuration;
     ComputeCameraFollowSpeeds();
     if (BeamHelper* beam = BeamHelper::Instance()) beam->gameObject()->SetActive(false);
 }
@@ -77,6 +79,12 @@ void PlayerCharacter::OnDestroy() {
 void PlayerCharacter::OnLanding() {
     if (landingAudioPlayer) landingAudioPlayer->PlayRandomSound(m_CurrentSurface);
 }
+
+void PlayerCharacter::OnHurtPost() {
+    if (hurtAudioPlayer) hurtAudioPlayer->PlayRandomSound(nullptr);
+}
+
+void PlayerCharacter::SetChekpoint(Checkpoint* checkpoint) { m_LastCheckpoint = checkpoint; }
 
 void PlayerCharacter::PlayFootstep() {
     PlayerCharacterBase::PlayFootstep();

@@ -5,10 +5,12 @@
 #include "engine/core/Template.h"
 #include "foundation/RandomAudioPlayer.h"
 #include "player/PlayerCharacterBase.h"
+#include "world/Checkpoint.h"
 
 namespace folio {
 
 class AsyncOperation;
+class Checkpoint;
 
 class PlayerCharacter : public PlayerCharacterBase {
     FOLIO_TYPE(PlayerCharacter)
@@ -32,7 +34,6 @@ private:
     static GameObject* InstantiateNamed(const TemplateHandle& source);
 
     static Ref<PlayerCharacter> s_PlayerInstance;
-    float m_TanHurtJumpAngle = 0;
 
     // -- aiming and firing --
 public:
@@ -107,6 +108,17 @@ public:
     // Both play for the tile under her feet.
     void OnLanding() override;
     void PlayFootstep() override;
+
+    // -- hurt and checkpoints --
+public:
+    Ref<RandomAudioPlayer> hurtAudioPlayer;
+    void OnHurtPost() override;
+    // Called by a checkpoint as she passes it; respawning does not use it yet.
+    void SetChekpoint(Checkpoint* checkpoint);
+    Checkpoint* lastCheckpoint() const { return m_LastCheckpoint.get(); }
+
+private:
+    Ref<Checkpoint> m_LastCheckpoint;
 };
 
 }  // namespace folio

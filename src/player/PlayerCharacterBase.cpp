@@ -42,6 +42,8 @@ FOLIO_REGISTER(PlayerCharacterBase) {
     type.Field("maxHealth", &PlayerCharacterBase::maxHealth);
     type.Field("health", &PlayerCharacterBase::health);
     type.Field("healthRegenTimeout", &PlayerCharacterBase::healthRegenTimeout);
+    type.Field("isHeartGenerationTimerActive", &PlayerCharacterBase::isHeartGenerationTimerActive);
+    type.Field("levelFailed", &PlayerCharacterBase::levelFailed);
     type.Field("isHanging", &PlayerCharacterBase::isHanging);
     type.Field("isClimbing", &PlayerCharacterBase::isClimbing);
     type.Property<Vector2>("moveVector", [](const PlayerCharacterBase& p) { return p.m_MoveVector; },
@@ -52,6 +54,12 @@ FOLIO_REGISTER(PlayerCharacterBase) {
         "surface", [](const PlayerCharacterBase& p) { return p.m_CurrentSurface ? p.m_CurrentSurface->surface : std::string(); },
         [](PlayerCharacterBase&, std::string) { throw FieldError{"surface is read-only"}; });
     type.Operation("PlayFootstep", &PlayerCharacterBase::PlayFootstep);
+    type.Operation("GenerateHealth", &PlayerCharacterBase::GenerateHealth);
+    type.Operation("FailLevel", &PlayerCharacterBase::FailLevel);
+    type.Operation("StartFlickering", &PlayerCharacterBase::StartFlickering);
+    type.Operation("StopFlickering", &PlayerCharacterBase::StopFlickering);
+    type.Operation("EnableInvulnerability", &PlayerCharacterBase::EnableInvulnerability);
+    type.Operation("DisableInvulnerability", &PlayerCharacterBase::DisableInvulnerability);
     type.Operation("OnGravityInvert", &PlayerCharacterBase::OnGravityInvert);
     type.Operation("DestroyBullet", &PlayerCharacterBase::DestroyBullet);
 }
@@ -64,7 +72,11 @@ void PlayerCharacterBase::BaseAwake() {
     m_Animator = GetComponent<Animator>();
     m_Capsule = GetComponent<CapsuleCollider2D>();
     m_Transform = transform();
-    health = PlayerPrefs::GetInt("PlayerHealth", health);
+    health = PlayerPrefs::GetInt(k_HealthKey, health);
+    if (damageable) {
+        damageable->OnTakeDamage.AddListener([this](Damager* damager, Damageable* hurt) { OnHurt(damager, hurt); });
+        damageable->OnDie.AddListener([this](Damager*, Damageable*) { OnDie(); });
+    }
     CreateBulletPool();
 }
 
@@ -80,6 +92,7 @@ void PlayerCharacterBase::BaseStart() {
     theta = 75;
     thetaRadian = 1.3089969f;
     if (GameObject* muzzle = portalBulletSpawnPoint.get()) muzzle->SetActive(false);
+    SetupHealthGenerationTimer();
 }
 
 void PlayerCharacterBase::Update() {
@@ -224,7 +237,6 @@ void PlayerCharacterBase::OnCollisionEnter2D(const Collision2D& collision) {
 
 // Climbing, hurting and the footstep effects arrive with their own features; until then these
 // steps of the state callbacks leave the figure as it is.
-Vector2 PlayerCharacterBase::GetHurtDirection() const { return Vector2::zero(); }
 void PlayerCharacterBase::UpdateClimbing() {}
 void PlayerCharacterBase::PlayFootstep() {}
 

@@ -12,8 +12,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
 #include "engine/animation/AnimatorStateInfo.h"
+#include "engine/core/Routine.h"
 #include "portals/Portable.h"
 
+#include <optional>
 #include <vector>
 
 namespace folio {
@@ -23,6 +25,7 @@ class Damageable;
 class CapsuleCollider2D;
 class CharacterController2D;
 class Component;
+class Damager;
 class PlayerInputBase;
 class Pushable;
 class SpriteRenderer;
@@ -100,14 +103,44 @@ public:
     void UpdateFacing(bool faceLeft);
     void TeleportToColliderBottom();
 
-    // Operations whose behaviour arrives with crates, aiming, climbing and health.
+    // Operations whose behaviour arrives with crates, aiming and climbing.
     void CheckForPushing();
     void CheckForPulling();
     void MovePushable();
     void StartPushing();
     void Fire();
-    Vector2 GetHurtDirection() const;
     void UpdateClimbing();
+
+    // -- hearts, hurt, death and respawn (PlayerHealth.cpp) --
+    // Hearts live in the preference store and grow back on the wall clock, one every
+    // healthRegenTimeout seconds, also while the game is closed; every failed page costs one.
+    static constexpr const char* k_HealthKey = "PlayerHealth";
+    static constexpr const char* k_HealthRegenTimeKey = "PlayerHealthRegenTime";
+    static constexpr const char* k_LevelFailedSceneName = "UILevelFailed";
+
+    int Health() const { return health; }
+    // Credits the hearts due since the stored time and schedules the next one.
+    void SetupHealthGenerationTimer();
+    // One heart back (a timed call by this name).
+    void GenerateHealth();
+    // Whole seconds until the next heart is due; negative once that time has passed.
+    static int GetNextHeartGenTimeout();
+    // The page is lost: one heart less, input reduced to the pause key, the failure screen over
+    // the page. At most once per body.
+    void FailLevel();
+    // Listeners of the health component's hurt and death events.
+    void OnHurt(Damager* damager, Damageable* hurt);
+    void OnDie();
+    // Away from the damager and up at hurtJumpAngle; along the ground for a hit from above.
+    Vector2 GetHurtDirection() const;
+    // The forced respawn: input released, a fade to black, back to the start, fade in.
+    Routine DieRespawnRoutine(bool resetHealth, bool useCheckPoint);
+    // Back to where the body stood before its first frame, facing as it did then.
+    void Respawn(bool resetHealth, bool useCheckpoint);
+    void StartFlickering();
+    void StopFlickering();
+    void EnableInvulnerability();
+    void DisableInvulnerability();
 
     // +1 facing right, -1 facing left.
     float GetFacing() const;
@@ -150,6 +183,13 @@ protected:
     Vector2 m_StartingPosition;
     bool m_StartingFacingLeft = false;
     bool m_InPause = false;
+    float m_TanHurtJumpAngle = 0;
+    // Seconds between two flicker toggles; without it a toggle waits one frame.
+    std::optional<float> m_FlickeringWait;
+    Coroutine m_FlickerRoutine;
+
+    Routine Flicker();
+    void StoreHealth();
 
     // Parameter ids, computed once.
     static constexpr int m_HashHorizontalSpeedPara = AnimatorNameHash("HorizontalSpeed");

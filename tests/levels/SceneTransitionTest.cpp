@@ -150,6 +150,22 @@ TEST_F(SceneTransitionTest, ThePauseMenusRestartStartsThePageAgainUnpaused) {
     EXPECT_FLOAT_EQ(juno->transform()->position().x, 3);
 }
 
+TEST_F(SceneTransitionTest, TryingAgainAfterALostPageStartsItOver) {
+    Frames(2);
+    PlayerCharacter::PlayerInstance()->FailLevel();
+    Frames(3);
+    GameObject* tryAgain = GameObject::Find("UILevelFailed/LevelFailCanvas/Card/TryAgainButton");
+    ASSERT_NE(tryAgain, nullptr);
+    tryAgain->GetComponent<Button>()->Click();
+    RunMove();
+    EXPECT_EQ(Active(), "Page1_2");
+    EXPECT_EQ(engine_.scenes().GetSceneByName(PlayerCharacterBase::k_LevelFailedSceneName), nullptr);
+    PlayerCharacter* juno = PlayerCharacter::PlayerInstance();
+    EXPECT_FALSE(juno->levelFailed);
+    EXPECT_EQ(juno->Health(), 4) << "the lost page's heart stays lost";
+    EXPECT_TRUE(PlayerInput::Instance()->Jump.GettingInput());
+}
+
 TEST_F(SceneTransitionTest, AMoveToAMissingSceneGivesUpAndHandsControlBack) {
     Move("Page9_9", TransitionType::DifferentZone);
     const float took = RunMove();

@@ -1,0 +1,272 @@
+// Juno's two kinds of life: the hearts kept in the preference store, which grow back on the
+// wall clock also while the game is closed, and the hits her health component counts within a
+// page: flinching, the forced respawn, death and the failed page. The wall clock is the test's.
+
+#include "player/PlayerCharacter.h"
+
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "foundation/Damageable.h"
+#include "foundation/Damager.h"
+#include "foundation/ObjectTeleporter.h"
+#include "input/PlayerInput.h"
+#include "ui/UICanvasController.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+namespace folio {
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::LogCapture;
+using testsupport::TempDir;
+
+constexpr float k_Dt = 0.02f;
+constexpr const char* k_Health = PlayerCharacterBase::k_HealthKey;
+constexpr const char* k_Due = PlayerCharacterBase::k_HealthRegenTimeKey;
+
+// A page with a floor and Juno on it, a preference store of its own and a wall clock that moves
+// only when the test says so (and with game time, as a real clock would).
+class PlayerHealthTest : public ::testing::Test {
+protected:
+    PlayerHealthTest() {
+        Log::SetConsoleEnabled(false);
+        PlayerPrefs::Close();
+        PlayerPrefs::Open(dir_.path() / "prefs.json");
+        WallClock::SetSource([this] { return now_; });
+    }
+    ~PlayerHealthTest() override {
+        engine_.reset();
+        WallClock::SetSource(nullptr);
+        PlayerPrefs::Close();
+        Log::SetConsoleEnabled(true);
+    }
+
+    void StartPage() {
+        engine_.emplace();
+        input_ = Instantiate(Template::Load("PlayerInput"))->GetComponent<PlayerInput>();
+        GameObject* ground = GameObject::Create("Ground");
+        ground->SetLayer(Layers::NameToLayer("Platform"));
+        ground->transform()->SetPosition({0, -0.5f});
+        ground->AddComponent<BoxCollider2D>()->SetSize({80, 1});
+        GameObject* go = Instantiate(Template::Load("Juno"), Vector3{2, 0, 0});
+        juno_ = go->GetComponent<PlayerCharacter>();
+        health_ = go->GetComponent<Damageable>();
+        Frames(3);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine_->RunFrame(k_Dt);
+            now_ += std::chrono::milliseconds(20);
+        }
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s / k_Dt + 0.5f)); }
+    static std::string Due(WallClock::TimePoint t) { return WallClock::FormatLocal(t); }
+    // A hazard box over Juno's middle, from the side `from` points to.
+    Damager* Hazard(Vector2 from, bool forceRespawn, int damage = 1) {
+        GameObject* go = GameObject::Create("Hazard");
+        go->SetActive(false);  // the damager builds its filter when it wakes
+        go->transform()->SetPosition(Vector3(juno_->transform()->position()) + Vector3{from.x, from.y + 1, 0});
+        auto* damager = go->AddComponent<Damager>();
+        damager->offset = -from;
+        damager->size = {0.5f, 0.5f};
+        damager->offsetBasedOnSpriteFacing = false;
+        damager->forceRespawn = forceRespawn;
+        damager->damage = damage;
+        damager->hittableLayers = LayerMask::GetMask({"Player"});
+        damager->disableDamageAfterHit = true;
+        go->SetActive(true);
+        return damager;
+    }
+    bool FailureScreenLoaded() { return engine_->scenes().GetSceneByName(PlayerCharacterBase::k_LevelFailedSceneName); }
+
+    TempDir dir_{"folio-health"};
+    LogCapture log_;
+    WallClock::TimePoint now_ = WallClock::ParseLocal("12/22/2026 9:00:00 PM").value();
+    std::optional<Engine> engine_;
+    PlayerInput* input_ = nullptr;
+    PlayerCharacter* juno_ = nullptr;
+    Damageable* health_ = nullptr;
+};
+
+TEST_F(PlayerHealthTest, HeartsDueWhileTheGameWasClosedAreCreditedAtStart) {
+    struct Case {
+        const char* name;
+        std::optional<int> stored;      // "PlayerHealth"; none: first run
+        std::optional<int> dueSecondsAgo;  // "PlayerHealthRegenTime" relative to start; none: never written
+        int hearts;                       // at once
+        std::string logLine;
+        std::optional<int> nextDueIn;     // the due time written at start, seconds from start
+        int heartsLater;                  // after `laterSeconds` of play
+        float laterSeconds;
+    };
+    const Case cases[] = {
+        {"FirstRun", std::nullopt, std::nullopt, 5, "", std::nullopt, 5, 1},
+        {"TwoEarnedAndHalfTheThird", 2, 150, 4, "Increasing health by 2", 30, 5, 30.5f},
+        {"CappedAtFive", 3, 600, 5, "Increasing health by 10", std::nullopt, 5, 1},
+        {"DueLater", 4, -20, 4, "Next heart will be generated in 20 seconds", std::nullopt, 5, 20.5f},
+    };
+    for (const Case& c : cases) {
+        PlayerPrefs::DeleteAll();
+        log_.others.clear();
+        now_ = std::chrono::ceil<std::chrono::seconds>(now_);  // the store keeps whole seconds
+        const WallClock::TimePoint start = now_;
+        if (c.stored) PlayerPrefs::SetInt(k_Health, *c.stored);
+        if (c.dueSecondsAgo) PlayerPrefs::SetString(k_Due, Due(start - std::chrono::seconds(*c.dueSecondsAgo)));
+        const std::string storedDue = PlayerPrefs::GetString(k_Due, "");
+        StartPage();
+        EXPECT_EQ(juno_->Health(), c.hearts) << c.name;
+        if (!c.logLine.empty()) {
+            EXPECT_TRUE(log_.Mentions(c.logLine)) << c.name;
+        }
+        if (c.nextDueIn) {
+            EXPECT_EQ(PlayerPrefs::GetString(k_Due, ""), Due(start + std::chrono::seconds(*c.nextDueIn))) << c.name;
+        } else {
+            EXPECT_EQ(PlayerPrefs::GetString(k_Due, ""), storedDue) << c.name << ": the due time is left as it was";
+        }
+        Seconds(c.laterSeconds);
+        EXPECT_EQ(juno_->Health(), c.heartsLater) << c.name;
+        EXPECT_EQ(PlayerPrefs::GetInt(k_Health, 5), c.heartsLater) << c.name;
+        EXPECT_FALSE(juno_->isHeartGenerationTimerActive) << c.name;
+    }
+}
+
+TEST_F(PlayerHealthTest, AnUnreadableDueTimeCountsAsNeverWritten) {
+    PlayerPrefs::SetInt(k_Health, 3);
+    PlayerPrefs::SetString(k_Due, "22.12.2026 21:00:00");
+    StartPage();
+    EXPECT_EQ(juno_->Health(), 4) << "a heart at once, as on a first run";
+    EXPECT_TRUE(log_.Mentions("is not a date and time"));
+    EXPECT_EQ(PlayerPrefs::GetString(k_Due, ""), Due(now_ - 60ms + std::chrono::seconds(60)));
+}
+
+TEST_F(PlayerHealthTest, AFailedPageCostsAHeartAndOpensTheFailureScreen) {
+    StartPage();
+    const WallClock::TimePoint failedAt = now_;
+    juno_->FailLevel();
+    EXPECT_EQ(juno_->Health(), 4);
+    EXPECT_EQ(PlayerPrefs::GetInt(k_Health, 0), 4);
+    EXPECT_EQ(PlayerPrefs::GetString(k_Due, ""), Due(failedAt + 60s));
+    EXPECT_EQ(UICanvasController::uiMode, UICanvasController::UIMode::LevelFailed);
+    EXPECT_FALSE(input_->Jump.GettingInput());
+    EXPECT_TRUE(input_->Pause.GettingInput());
+    Frames(3);
+    EXPECT_TRUE(FailureScreenLoaded());
+    EXPECT_TRUE(GameObject::Find("UILevelFailed/LevelFailCanvas")->activeInHierarchy());
+    EXPECT_EQ(PlayerCharacterBase::GetNextHeartGenTimeout(), 59);
+    EXPECT_EQ(Time::timeScale(), 1.0f) << "game time keeps running";
+
+    // Once per body; a second failure 10 s later (a new body) leaves the pending due time.
+    juno_->FailLevel();
+    EXPECT_EQ(juno_->Health(), 4);
+    Seconds(10);
+    juno_->levelFailed = false;
+    juno_->FailLevel();
+    EXPECT_EQ(juno_->Health(), 3);
+    EXPECT_EQ(PlayerPrefs::GetString(k_Due, ""), Due(failedAt + 60s));
+    // No heart below zero.
+    for (int i = 0; i < 5; ++i) {
+        juno_->levelFailed = false;
+        juno_->FailLevel();
+    }
+    EXPECT_EQ(juno_->Health(), 0);
+}
+
+TEST_F(PlayerHealthTest, AHazardThatForcesARespawnSendsHerBackToTheStart) {
+    StartPage();
+    const Vector3 start = juno_->transform()->position();
+    ObjectTeleporter::Teleport(juno_->gameObject(), start + Vector3{6, 0, 0});
+    juno_->UpdateFacing(true);
+    Frames(2);
+    Hazard({1, 0}, true);
+    Frames(2);
+    EXPECT_EQ(health_->CurrentHealth(), 4);
+    EXPECT_TRUE(health_->IsInvulnerable());
+    EXPECT_FALSE(input_->HaveControl()) << "input is released for the respawn";
+    int hiddenFrames = 0;
+    for (int i = 0; i < 10; ++i) {
+        Frames(1);
+        hiddenFrames += juno_->spriteRenderer->enabled() ? 0 : 1;
+    }
+    EXPECT_GT(hiddenFrames, 0) << "she flickers while invulnerable";
+    Seconds(0.3f + 1.0f + 0.1f - 0.2f);
+    EXPECT_FLOAT_EQ(juno_->transform()->position().x, start.x);
+    EXPECT_GT(juno_->GetFacing(), 0) << "facing as she did at the start";
+    Seconds(1.2f);
+    EXPECT_TRUE(input_->HaveControl());
+    EXPECT_EQ(health_->CurrentHealth(), 4) << "hit points are not restored";
+    EXPECT_TRUE(juno_->spriteRenderer->enabled()) << "the respawn stops the flicker";
+    EXPECT_FALSE(FailureScreenLoaded());
+}
+
+TEST_F(PlayerHealthTest, AFatalHitKillsHerAndFailsThePageASecondLater) {
+    StartPage();
+    health_->SetHealth(1);
+    Hazard({-1, 0}, true);
+    Frames(2);
+    EXPECT_EQ(health_->CurrentHealth(), 0);
+    Seconds(0.8f);
+    EXPECT_FALSE(FailureScreenLoaded());
+    EXPECT_EQ(juno_->Health(), 5);
+    Seconds(0.4f);
+    EXPECT_EQ(juno_->Health(), 4);
+    Frames(3);
+    EXPECT_TRUE(FailureScreenLoaded());
+    // Still lying where she fell: no respawn, and the hurt of the same hit did not stand her up.
+    EXPECT_TRUE(juno_->animator()->GetCurrentAnimatorStateInfo(0).IsName("NoWeapon.DeadLanding"));
+}
+
+TEST_F(PlayerHealthTest, HitsWhileHerInputIsReleasedLeaveHerUnmoved) {
+    StartPage();
+    input_->ReleaseControl(false);
+    juno_->UpdateFacing(false);
+    Hazard({-1, 0}, true);
+    Frames(2);
+    EXPECT_EQ(health_->CurrentHealth(), 4) << "the health component still counts it";
+    EXPECT_FALSE(health_->IsInvulnerable());
+    EXPECT_GT(juno_->GetFacing(), 0);
+}
+
+TEST_F(PlayerHealthTest, ADyingFigureIsThrownAwayFromTheHit) {
+    struct Case {
+        const char* name;
+        Vector2 from;  // where the hazard stands, relative to her middle
+        Vector2 expected;
+    };
+    const float d = 0.70710677f;
+    const Case cases[] = {
+        {"FromTheLeft", {-1, 0}, {d, d}},
+        {"FromTheRight", {1, 0}, {-d, d}},
+        {"FromAbove", {-0.5f, 1}, {1, 0}},
+        {"StraightFromBelow", {0, -1}, {0, 0}},
+    };
+    StartPage();
+    for (const Case& c : cases) {
+        health_->SetHealth(5);
+        health_->DisableInvulnerability();
+        Damager* hazard = Hazard(c.from, false);
+        Frames(1);
+        const Vector2 throwDirection = juno_->GetHurtDirection();
+        EXPECT_NEAR(throwDirection.x, c.expected.x, 1e-4f) << c.name;
+        EXPECT_NEAR(throwDirection.y, c.expected.y, 1e-4f) << c.name;
+        Object::Destroy(hazard->gameObject());
+        Frames(1);
+    }
+}
+
+}  // namespace
+}  // namespace folio
