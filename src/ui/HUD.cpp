@@ -2,8 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/ui/Text.h"
 #include "input/PlayerInput.h"
 #include "levels/SceneController.h"
+
+#include <string>
 #include "player/PlayerCharacter.h"
 
 namespace folio {
@@ -12,6 +15,8 @@ Ref<HUD> HUD::s_Instance;
 
 FOLIO_REGISTER(HUD) {
     type.Field("touchInputCanvas", &HUD::touchInputCanvas);
+    type.Field("healthText", &HUD::healthText);
+    type.Field("health", &HUD::health);
     type.Operation("SetTouchInputUIActive", &HUD::SetTouchInputUIActive);
     type.Operation("OnInGameMenuButton", &HUD::OnInGameMenuButton);
 }
@@ -27,6 +32,16 @@ void HUD::Start() {
     // their objects, so that choice has been made by now.
     const PlayerInput* input = PlayerInput::Instance();
     SetTouchInputUIActive(input && input->inputType == InputType::Touch);
+}
+
+void HUD::Update() {
+    const PlayerCharacter* player = PlayerCharacter::PlayerInstance();
+    if (!player || !healthText) return;
+    const int hearts = player->Health();
+    const std::string shown = std::to_string(hearts);
+    if (hearts == health && healthText->text == shown) return;
+    health = hearts;
+    healthText->text = shown;
 }
 
 void HUD::SetTouchInputUIActive(bool status) {

@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "input/TouchInputV2.h"
 #include "levels/SceneController.h"
 #include "player/PlayerCharacter.h"
@@ -44,7 +45,9 @@ struct HudLevel {
         for (int i = 0; i < n; ++i) engine.RunFrame(k_Dt);
     }
     // Under the level's root, found even while inactive.
-    static GameObject* Part(const char* path) { return GameObject::Find("Level")->transform()->Find(path)->gameObject(); }
+    static GameObject* Part(const std::string& path) {
+        return GameObject::Find("Level")->transform()->Find(path)->gameObject();
+    }
     int PauseScreens() {
         int n = 0;
         for (int i = 0; i < engine.scenes().sceneCount(); ++i)
@@ -58,6 +61,18 @@ TEST(HUD, TheTouchControlsShowOnlyOnATouchDevice) {
         HudLevel level(touchDevice);
         EXPECT_EQ(HudLevel::Part("TouchCanvas")->activeSelf(), touchDevice) << touchDevice;
     }
+}
+
+TEST(HUD, TheHeartCountFollowsJunosHearts) {
+    HudLevel level(false);
+    Text* count = HudLevel::Part("HUD/Hearts/Count")->GetComponent<Text>();
+    EXPECT_EQ(count->text, std::to_string(PlayerCharacter::PlayerInstance()->Health()));
+    PlayerCharacter::PlayerInstance()->health = 3;
+    level.Frames(1);
+    EXPECT_EQ(count->text, "3");
+    count->text = "scribbled over";  // rewritten even though the count did not change
+    level.Frames(1);
+    EXPECT_EQ(count->text, "3");
 }
 
 TEST(HUD, ThePauseButtonPausesAndDoesNothingMoreWhilePaused) {
