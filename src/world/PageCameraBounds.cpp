@@ -2,13 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Transform.h"
 #include "engine/render/FollowCamera.h"
-#include "engine/tiled/Tilemap.h"
-
-#include <algorithm>
-#include <limits>
+#include "world/PageBounds.h"
 
 namespace folio {
 
@@ -19,20 +14,9 @@ FOLIO_REGISTER(PageCameraBounds) {
 void PageCameraBounds::LateUpdate() {
     FollowCamera* rig = GetComponent<FollowCamera>();
     if (!rig) return;
-    constexpr float inf = std::numeric_limits<float>::infinity();
-    Vector2 lo{inf, inf}, hi{-inf, -inf};
-    for (const Tilemap* map : FindObjectsOfType<Tilemap>()) {
-        const Vector2 a = map->origin();
-        const Vector2 b = a + Vector2{map->width() * map->cellSize().x, map->height() * map->cellSize().y};
-        for (const Vector2 corner : {a, b, Vector2{a.x, b.y}, Vector2{b.x, a.y}}) {
-            const Vector3 w = map->transform()->TransformPoint({corner.x, corner.y, 0});
-            lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
-            hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
-        }
-    }
-    rig->confine = lo.x < hi.x && lo.y < hi.y;
-    if (rig->confine)
-        rig->bounds = {lo.x - margin, lo.y - margin, hi.x - lo.x + 2 * margin, hi.y - lo.y + 2 * margin};
+    const std::optional<Rect> page = PageWorldBounds();
+    rig->confine = page.has_value();
+    if (page) rig->bounds = {page->x - margin, page->y - margin, page->width + 2 * margin, page->height + 2 * margin};
 }
 
 }  // namespace folio

@@ -58,4 +58,15 @@ TEST(FirstPage, WalkthroughReachesTheFarWall) {
     }
 }
 
+TEST(FirstPage, AFallThroughTheGapStartsThePageAgain) {
+    const auto run = RunFolioFile("tests/scenarios/page1_1_fall.scn");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_LT(run.Dump("Juno", "transform.position", 0)[1].get<float>(), 0) << "below the page";
+    EXPECT_EQ(run.Dump("Juno", "Damageable.CurrentHealth"), 4);
+    const auto back = run.Dump("Juno", "transform.position", 1);
+    EXPECT_FLOAT_EQ(back[0].get<float>(), 3);
+    EXPECT_NEAR(back[1].get<float>(), 2, 0.01);
+    EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
+}
+
 }  // namespace
