@@ -2,6 +2,11 @@
 // button pauses once (it does nothing while the game is already paused).
 
 #include "ui/HUD.h"
+#include "ui/HealthUI.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "foundation/Damageable.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -101,6 +106,54 @@ TEST(HUD, ThePauseButtonDoesNothingWhileAMoveBetweenPagesRuns) {
     HUD::Instance()->OnInGameMenuButton();
     EXPECT_FALSE(PlayerCharacter::PlayerInstance()->InPause());
     EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST(HealthUI, OneIconPerStartingHitPointTheLostOnesRubbedOut) {
+    Engine engine;
+    GameObject* figure = GameObject::Create("Figure");
+    figure->SetActive(false);
+    auto* health = figure->AddComponent<Damageable>();
+    health->startingHealth = 5;
+    figure->SetActive(true);
+    health->SetHealth(3);
+    auto* canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
+    GameObject* row = GameObject::Create("Row", canvas->transform());
+    row->AddComponent<RectTransform>();
+    row->SetActive(false);
+    auto* ui = row->AddComponent<HealthUI>();
+    ui->representedDamageable = health;
+    ui->healthIconTemplate = Template::Load("HealthIcon");
+    row->SetActive(true);
+    engine.RunFrame(k_Dt);
+    EXPECT_TRUE(ui->icons().empty()) << "the icons come a frame later";
+    engine.RunFrame(k_Dt);
+    ASSERT_EQ(ui->icons().size(), 5u);
+    const float expectedOffsets[] = {0, 0.041f, 0.082f, 0.123f, 0.164f};
+    for (size_t i = 0; i < 5; ++i) {
+        Animator* icon = ui->icons()[i].get();
+        ASSERT_NE(icon, nullptr);
+        const auto* rect = icon->GetComponent<RectTransform>();
+        EXPECT_NEAR(rect->anchorMin.x, expectedOffsets[i], 1e-5f) << i;
+        EXPECT_NEAR(rect->anchorMax.x - rect->anchorMin.x, 0.036f, 1e-5f) << i;
+        EXPECT_EQ(icon->GetBool("Active"), i < 3) << i;
+        EXPECT_EQ(icon->GetCurrentAnimatorStateInfo(0).IsName("Inactive"), i >= 3) << i;
+    }
+    health->SetHealth(5);
+    engine.RunFrame(k_Dt);
+    EXPECT_TRUE(ui->icons()[4]->GetBool("Active")) << "a change of health redraws the row";
+}
+
+TEST(HealthUI, WithoutAHealthComponentNothingIsMade) {
+    Engine engine;
+    auto* ui = GameObject::Create("Row")->AddComponent<HealthUI>();
+    ui->healthIconTemplate = Template::Load("HealthIcon");
+    engine.RunFrame(k_Dt);
+    engine.RunFrame(k_Dt);
+    EXPECT_TRUE(ui->icons().empty());
+    GameObject* figure = GameObject::Create("Figure");
+    auto* health = figure->AddComponent<Damageable>();
+    ui->ChangeHitPointUI(health);  // does nothing, and does not crash
+    EXPECT_TRUE(ui->icons().empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/Renderer2D.h"
@@ -14,7 +16,16 @@ FOLIO_REGISTER(Image) {
     type.Field("sprite", &Image::sprite);
 }
 
+void Image::OnEnable() {
+    m_animator = GetComponent<Animator>();
+    Graphic::OnEnable();
+}
+
 void Image::Draw(UiPainter& painter) {
+    if (const Animator* animator = m_animator.get()) {
+        const std::string& frame = animator->currentSpriteFrame();
+        if (!frame.empty()) sprite = frame;
+    }
     const Rect screen = RectTransform::ScreenRectOf(*gameObject());
     if (sprite.empty()) {
         painter.Quad(screen, nullptr, {0, 0, 1, 1}, DrawColor());

@@ -1,6 +1,7 @@
 #pragma once
 // A sprite frame from the atlases (SpriteLibrary) stretched over the element's rectangle and
-// tinted by its colour; without a frame name, a flat rectangle of the colour.
+// tinted by its colour; without a frame name, a flat rectangle of the colour. An Animator on the
+// same object picks the frame, as it does for a sprite renderer.
 
 #include "engine/ui/Graphic.h"
 
@@ -8,12 +9,18 @@
 
 namespace folio {
 
+class Animator;
+
 class Image final : public Graphic {
     FOLIO_TYPE(Image)
 public:
     std::string sprite;
 
     void Draw(UiPainter& painter) override;
+    void OnEnable() override;
+
+private:
+    Ref<Animator> m_animator;
 };
 
 }  // namespace folio
