@@ -8,6 +8,8 @@
 #include "levels/SceneController.h"
 #include "player/PlayerCharacter.h"
 
+#include <utility>
+
 namespace folio {
 
 FOLIO_REGISTER(OptionUI) {
@@ -21,7 +23,13 @@ FOLIO_REGISTER(OptionUI) {
 
 void OptionUI::Update() {
     if (PlayerCharacter* player = PlayerCharacter::PlayerInstance()) {
-        if (!player->InPause() && Input::GetKeyUp(KeyCode::Escape)) player->Pause(true);
+        // Only a press that began while the game ran: the release of the tap that resumed comes
+        // when the game runs again and must not pause it anew.
+        if (Input::GetKeyDown(KeyCode::Escape)) m_EscapePressedWhileRunning = !player->InPause();
+        if (Input::GetKeyUp(KeyCode::Escape)) {
+            const bool pressedWhileRunning = std::exchange(m_EscapePressedWhileRunning, false);
+            if (pressedWhileRunning && !player->InPause()) player->Pause(true);
+        }
         return;
     }
     if (!Input::GetKeyDown(KeyCode::Escape)) return;

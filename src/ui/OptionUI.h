@@ -26,6 +26,9 @@ public:
     void GotoNextLevel();
 
     void Update() override;
+
+private:
+    bool m_EscapePressedWhileRunning = false;
 };
 
 }  // namespace folio

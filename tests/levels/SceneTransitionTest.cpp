@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Button.h"
@@ -164,6 +165,26 @@ TEST_F(SceneTransitionTest, TryingAgainAfterALostPageStartsItOver) {
     EXPECT_FALSE(juno->levelFailed);
     EXPECT_EQ(juno->Health(), 4) << "the lost page's heart stays lost";
     EXPECT_TRUE(PlayerInput::Instance()->Jump.GettingInput());
+}
+
+TEST_F(SceneTransitionTest, EscapeOverTheFailureScreenPausesAndResumesOnce) {
+    Frames(2);
+    PlayerCharacter* juno = PlayerCharacter::PlayerInstance();
+    juno->FailLevel();
+    Frames(3);
+    auto tap = [&] {
+        engine_.input().QueueKey(KeyCode::Escape, true);
+        Frames(3);
+        engine_.input().QueueKey(KeyCode::Escape, false);
+        Frames(3);
+    };
+    tap();
+    EXPECT_TRUE(juno->InPause());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    tap();
+    Frames(5);
+    EXPECT_FALSE(juno->InPause()) << "the release of the resuming tap does not pause again";
+    EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 TEST_F(SceneTransitionTest, AMoveToAMissingSceneGivesUpAndHandsControlBack) {
