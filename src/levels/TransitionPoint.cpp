@@ -22,6 +22,7 @@ FOLIO_REGISTER(TransitionPoint) {
     type.Field("destinationTransform", &TransitionPoint::destinationTransform);
     type.Field("transitionWhen", &TransitionPoint::transitionWhen);
     type.Field("resetInputValuesOnTransition", &TransitionPoint::resetInputValuesOnTransition);
+    type.Field("levelPassSceneName", &TransitionPoint::levelPassSceneName);
     type.Field("m_TransitioningObjectPresent", &TransitionPoint::m_TransitioningObjectPresent);
     type.Operation("Transition", &TransitionPoint::Transition);
     type.Operation("TransitionContinue", &TransitionPoint::TransitionContinue);
@@ -50,7 +51,9 @@ void TransitionPoint::OnTriggerEnter2D(Collider2D* other) {
         return;
     }
     m_TransitioningObjectPresent = true;
-    if (Idle() && transitionWhen == TransitionWhen::OnTriggerEnter) TransitionInternal();
+    if (!Idle() || transitionWhen != TransitionWhen::OnTriggerEnter) return;
+    if (!levelPassSceneName.empty()) LaunchLevelPassUI();
+    else TransitionInternal();
 }
 
 void TransitionPoint::OnTriggerExit2D(Collider2D* other) {
@@ -83,12 +86,16 @@ void TransitionPoint::TransitionInternal() {
 }
 
 void TransitionPoint::LaunchLevelPassUI() {
+    // Once per page: walking out of the exit and back in must not stack a second screen.
+    if (m_LevelPassLaunched) return;
+    m_LevelPassLaunched = true;
     if (PlayerInput* input = PlayerInput::Instance()) {
         input->ReleaseControl(false);
         input->Pause.GainControl();
     }
     SceneController::Instance().transitionPointOfCurrentLevel = this;
-    Engine::Instance().scenes().LoadSceneAsync(newSceneName, LoadSceneMode::Additive);
+    const std::string& overlay = sceneLoadMode == LoadSceneMode::Additive ? newSceneName : levelPassSceneName;
+    Engine::Instance().scenes().LoadSceneAsync(overlay, LoadSceneMode::Additive);
 }
 
 }  // namespace folio

@@ -1,8 +1,10 @@
 #pragma once
 // A way out of a scene, placed in the page: usually a trigger area that Juno walks into. It
 // hands the move to the scene controller (another page, a menu), teleports within the same
-// scene, or, loading additively, opens an overlay scene on top of the running page (the
-// page-passed screen) that later continues through the same exit.
+// scene, or opens an overlay scene on top of the running page (the page-passed screen) that
+// later continues through the same exit: either with sceneLoadMode Additive, where
+// newSceneName is the overlay, or by naming the overlay in levelPassSceneName, where
+// newSceneName stays the page the exit continues to.
 
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
@@ -29,6 +31,8 @@ public:
     Ref<TransitionPoint> destinationTransform;  // the arrival point of a same-scene move
     TransitionWhen transitionWhen = TransitionWhen::ExternalCall;
     bool resetInputValuesOnTransition = true;
+    // The page-passed screen opened on the way through; empty goes straight on.
+    std::string levelPassSceneName;
 
     bool transitioningObjectPresent() const { return m_TransitioningObjectPresent; }
 
@@ -37,7 +41,7 @@ public:
     // After the overlay of an additive exit: goes through if it is an OnTriggerEnter exit.
     void TransitionContinue();
     void TransitionInternal();
-    // Keeps only the pause button working and loads newSceneName on top of the page.
+    // Keeps only the pause button working and loads the overlay on top of the page.
     void LaunchLevelPassUI();
 
     void Start() override;
@@ -51,6 +55,7 @@ private:
     static bool Idle();
 
     bool m_TransitioningObjectPresent = false;
+    bool m_LevelPassLaunched = false;
 };
 
 }  // namespace folio

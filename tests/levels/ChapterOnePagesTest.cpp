@@ -1,6 +1,7 @@
 // The recorded solutions of chapter 1's puzzle pages, replayed headlessly on the real game
 // binary: the portals open where the puzzle wants them, the page's mechanic happens, Juno ends
-// inside the page's exit rectangle, and the exit moves her on to the next page.
+// inside the page's exit rectangle, the page-passed screen rates the run, and its Next button
+// moves her on to the next page.
 
 #include "support/RunFolio.h"
 
@@ -31,6 +32,12 @@ void ExpectInside(const nlohmann::json& position, const ExitRect& exit) {
 
 // The page's exit moved her on: the zone a restart reloads is the next page, and she stands at
 // its entrance.
+// The page-passed screen's verdict: the stars and the portal count line.
+void ExpectRated(const FolioRun& run, int stars, const std::string& portals) {
+    EXPECT_EQ(run.Dump("UILevelPass", "LevelPassController.starCount"), stars);
+    EXPECT_EQ(run.Dump("UILevelPass/PassCanvas/Card/PortalCount", "Text.text"), portals);
+}
+
 // `nth` is the index of that last position dump.
 void ExpectMovedOnTo(const FolioRun& run, const std::string& page, int nth, float x, float y) {
     EXPECT_EQ(run.Dump("SceneController", "SceneController.m_CurrentZoneScene"), page);
@@ -66,6 +73,7 @@ TEST(ChapterOnePages, PencilLinesWalksThroughTwoWallPortals) {
     EXPECT_NEAR(end[1].get<float>(), 7, 0.02);
     EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
     EXPECT_EQ(run.Dump("Juno", "PlayerCharacterBase.surface"), "Wood");
+    ExpectRated(run, 3, "Portals - 2/2");
     ExpectMovedOnTo(run, "Page1_3", 3, 15, 15);
 }
 
@@ -79,6 +87,7 @@ TEST(ChapterOnePages, PencilLinesIsSolvedOnTheTouchScreenWithTaps) {
     const auto end = run.Dump("Juno", "transform.position");
     ExpectInside(end, k_Page1_2Exit);
     EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
+    ExpectRated(run, 3, "Portals - 2/2");
     ExpectMovedOnTo(run, "Page1_3", 1, 15, 15);
 }
 
@@ -104,6 +113,7 @@ TEST(ChapterOnePages, DropIntoTheFloorPortalFlingsJunoOverTheFence) {
     ExpectInside(end, k_Page1_3Exit);
     EXPECT_NEAR(end[1].get<float>(), 2, 0.02);
     EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
+    ExpectRated(run, 3, "Portals - 2/2");
     ExpectMovedOnTo(run, "Page1_4", 4, 2, 2);
 }
 
@@ -134,6 +144,7 @@ TEST(ChapterOnePages, EraserCrumbsSendsTheCrateThroughAPortalAsAStep) {
     EXPECT_NEAR(end[1].get<float>(), 7.5, 0.02);
     EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
 
+    ExpectRated(run, 3, "Portals - 2/2");
     ExpectMovedOnTo(run, "Page1_5", 4, 14, 2);
 }
 
@@ -155,7 +166,7 @@ TEST(ChapterOnePages, DogEaredCornerTurnsAFallIntoARiseOntoTheCorner) {
     const auto end = run.Dump("Juno", "transform.position", 3);
     ExpectInside(end, k_Page1_5Exit);
     EXPECT_NEAR(end[1].get<float>(), 11, 0.02);
-    EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
+    EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);    ExpectRated(run, 3, "Portals - 2/2");
 }
 
 }  // namespace
