@@ -3,6 +3,8 @@
 #include "levels/LevelFailureController.h"
 #include "levels/LevelTimer.h"
 
+#include "support/JunoOnAFloor.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -32,12 +34,7 @@ struct TimedPage {
     TimedPage() {
         Log::SetConsoleEnabled(false);
         PlayerPrefs::DeleteAll();
-        Instantiate(Template::Load("PlayerInput"));
-        GameObject* ground = GameObject::Create("Ground");
-        ground->SetLayer(Layers::NameToLayer("Platform"));
-        ground->transform()->SetPosition({0, -0.5f});
-        ground->AddComponent<BoxCollider2D>()->SetSize({40, 1});
-        juno = Instantiate(Template::Load("Juno"))->GetComponent<PlayerCharacter>();
+        juno = testsupport::JunoOnAFloor(40).juno;
     }
     ~TimedPage() {
         Time::SetTimeScale(1);

@@ -4,6 +4,8 @@
 
 #include "player/PlayerCharacter.h"
 
+#include "support/JunoOnAFloor.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -32,12 +34,9 @@ struct PauseLevel {
 
     PauseLevel() {
         GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-        input = Instantiate(Template::Load("PlayerInput"))->GetComponent<PlayerInput>();
-        GameObject* ground = GameObject::Create("Ground");
-        ground->SetLayer(Layers::NameToLayer("Platform"));
-        ground->transform()->SetPosition({0, -0.5f});
-        ground->AddComponent<BoxCollider2D>()->SetSize({80, 1});
-        juno = Instantiate(Template::Load("Juno"))->GetComponent<PlayerCharacter>();
+        const testsupport::JunoOnAFloor page;
+        input = page.input;
+        juno = page.juno;
         Frames(5);
     }
     ~PauseLevel() { Time::SetTimeScale(1); }

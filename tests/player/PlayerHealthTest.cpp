@@ -4,6 +4,7 @@
 
 #include "player/PlayerCharacter.h"
 
+#include "support/JunoOnAFloor.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -58,14 +59,10 @@ protected:
 
     void StartPage() {
         engine_.emplace();
-        input_ = Instantiate(Template::Load("PlayerInput"))->GetComponent<PlayerInput>();
-        GameObject* ground = GameObject::Create("Ground");
-        ground->SetLayer(Layers::NameToLayer("Platform"));
-        ground->transform()->SetPosition({0, -0.5f});
-        ground->AddComponent<BoxCollider2D>()->SetSize({80, 1});
-        GameObject* go = Instantiate(Template::Load("Juno"), Vector3{2, 0, 0});
-        juno_ = go->GetComponent<PlayerCharacter>();
-        health_ = go->GetComponent<Damageable>();
+        const testsupport::JunoOnAFloor page(80, Vector3{2, 0, 0});
+        input_ = page.input;
+        juno_ = page.juno;
+        health_ = juno_->GetComponent<Damageable>();
         Frames(3);
     }
     void Frames(int n) {

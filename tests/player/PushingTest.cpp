@@ -13,6 +13,8 @@
 #include "player/PlayerCharacterBase.h"
 #include "../portals/PortalTestLevel.h"
 
+#include "support/JunoOnAFloor.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,10 +32,7 @@ struct CrateLevel {
     PlayerCharacterBase* body = nullptr;
 
     explicit CrateLevel(float junoX = 0, float junoY = 0) {
-        GameObject* ground = GameObject::Create("Ground");
-        ground->SetLayer(Layers::NameToLayer("Platform"));
-        ground->transform()->SetPosition({0, -0.5f});
-        ground->AddComponent<BoxCollider2D>()->SetSize({40, 1});
+        testsupport::MakeFloor(40);
         Instantiate(Template::Load("PlayerInput"));
         juno = Instantiate(Template::Load("Juno"), {junoX, junoY, 0});
         body = juno->GetComponent<PlayerCharacterBase>();

@@ -4,6 +4,8 @@
 #include "ui/HUD.h"
 #include "ui/HealthUI.h"
 
+#include "support/JunoOnAFloor.h"
+
 #include "engine/animation/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/Damageable.h"
@@ -34,12 +36,7 @@ struct HudLevel {
 
     explicit HudLevel(bool touchDevice) {
         engine.input().SetTouchSupported(touchDevice);
-        Instantiate(Template::Load("PlayerInput"));
-        GameObject* ground = GameObject::Create("Ground");
-        ground->SetLayer(Layers::NameToLayer("Platform"));
-        ground->transform()->SetPosition({0, -0.5f});
-        ground->AddComponent<BoxCollider2D>()->SetSize({80, 1});
-        Instantiate(Template::Load("Juno"));
+        testsupport::JunoOnAFloor page;
         // As the game does: the level's overlay joins a page after the page's own objects.
         Instantiate(Template::Load("Level"));
         Frames(3);
