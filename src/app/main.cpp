@@ -198,6 +198,8 @@ int RunWindowed(const Options& options) {
         }
         ScreenToWorld::Install(nullptr);
     }
+    // Whatever the game changed in the store and did not flush yet is kept for the next run.
+    PlayerPrefs::Save();
     PlayerPrefs::Close();
     if (options.scripted() && !options.prefs) std::filesystem::remove(prefs);
     return status;

@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/FollowCamera.h"
 #include "foundation/CharacterController2D.h"
 #include "input/PlayerInput.h"
 #include "levels/SceneController.h"
@@ -50,7 +51,21 @@ void ObjectTeleporter::Teleport(GameObject* object, Vector3 destinationPosition)
     teleporter.StartCoroutine(teleporter.Transition(object, false, false, destinationPosition, false));
 }
 
+namespace {
+// A camera following the moved object (or a point on it) jumps with it rather than gliding
+// across the page.
+void SnapCamerasOn(const GameObject& object) {
+    for (FollowCamera* rig : FindObjectsOfType<FollowCamera>())
+        for (const Transform* t = rig->follow.get(); t; t = t->parent())
+            if (t->gameObject() == &object) {
+                rig->SnapToTarget();
+                break;
+            }
+}
+}  // namespace
+
 void ObjectTeleporter::PlaceObject(GameObject& object, Vector3 position) {
+    SnapCamerasOn(object);
     if (auto* motor = object.GetComponent<CharacterController2D>()) {
         motor->Teleport({position.x, position.y});
     } else if (auto* body = object.GetComponent<Rigidbody2D>()) {

@@ -62,6 +62,8 @@ void LevelPassController::Start() {
     isPortalGoalPassed = false;
     starCount = 0;
 
+    // A clock that ran out a moment before the exit must not fail the page now passed.
+    if (PlayerCharacter* player = PlayerCharacter::PlayerInstance()) player->CancelInvoke("FailLevel");
     Invoke("DisableJuno", 0.5f);
     // A scene that is not a page of the plan is not rated: its buttons are free at once.
     if (!page) {

@@ -4,6 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+#include "levels/SceneController.h"
 #include "player/PlayerCharacter.h"
 
 #include <cstdio>
@@ -45,6 +46,8 @@ void LevelTimer::DisableTimer() {
 
 void LevelTimer::Update() {
     if (!runtimer) return;
+    // Not while the page is still coming in behind the loading card: the player has no control.
+    if (SceneController::Transitioning()) return;
     timer -= Time::deltaTime();
     const int t = static_cast<int>(timer);
     const int minutes = t > 0 ? t / 60 : 0, seconds = t > 0 ? t % 60 : 0;

@@ -57,6 +57,8 @@ PlayerInput* SceneController::LivePlayerInput() {
 
 void SceneController::RestartZone(bool resetHealth) {
     SceneController& controller = Instance();
+    // One move at a time: a second one would leave the first one's loading card up.
+    if (controller.m_Transitioning) return;
     if (resetHealth) {
         if (PlayerCharacter* player = PlayerCharacter::PlayerInstance())
             if (auto* health = player->GetComponent<Damageable>()) health->SetHealth(health->startingHealth);
@@ -77,6 +79,7 @@ Routine SceneController::RestartAfter(float delay, bool resetHealth) {
 
 void SceneController::TransitionToScene(const TransitionPoint& transitionPoint) {
     SceneController& controller = Instance();
+    if (controller.m_Transitioning) return;
     controller.StartCoroutine(controller.Transition(transitionPoint.newSceneName,
                                                     transitionPoint.resetInputValuesOnTransition,
                                                     transitionPoint.transitionDestinationTag,

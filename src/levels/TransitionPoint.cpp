@@ -8,6 +8,7 @@
 #include "foundation/ObjectTeleporter.h"
 #include "input/PlayerInput.h"
 #include "levels/SceneController.h"
+#include "player/PlayerCharacter.h"
 #include "ui/ScreenFader.h"
 
 namespace folio {
@@ -88,13 +89,17 @@ void TransitionPoint::TransitionInternal() {
 void TransitionPoint::LaunchLevelPassUI() {
     // Once per page: walking out of the exit and back in must not stack a second screen.
     if (m_LevelPassLaunched) return;
+    const std::string& overlay = sceneLoadMode == LoadSceneMode::Additive ? newSceneName : levelPassSceneName;
+    // A page already lost (the clock ran out on the way) is not passed, and one page-passed
+    // screen at a time.
+    const PlayerCharacter* player = PlayerCharacter::PlayerInstance();
+    if ((player && player->levelFailed) || Engine::Instance().scenes().GetSceneByName(overlay)) return;
     m_LevelPassLaunched = true;
     if (PlayerInput* input = PlayerInput::Instance()) {
         input->ReleaseControl(false);
         input->Pause.GainControl();
     }
     SceneController::Instance().transitionPointOfCurrentLevel = this;
-    const std::string& overlay = sceneLoadMode == LoadSceneMode::Additive ? newSceneName : levelPassSceneName;
     Engine::Instance().scenes().LoadSceneAsync(overlay, LoadSceneMode::Additive);
 }
 

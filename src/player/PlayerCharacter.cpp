@@ -104,6 +104,9 @@ void PlayerCharacter::Pause(bool pause) {
         return;
     }
     if (ScreenFader::IsFading()) return;
+    // A figure switched off under the page-passed screen no longer reads the pause key, so it
+    // could not resume by it.
+    if (!isActiveAndEnabled()) return;
     if (PlayerInput* playerInput = PlayerInput::Instance()) {
         playerInput->ReleaseControl(false);
         playerInput->Pause.GainControl();
@@ -122,7 +125,11 @@ void PlayerCharacter::Unpause() {
 Routine PlayerCharacter::UnpauseRoutine() {
     Time::SetTimeScale(1);
     StartCoroutine(UnloadPauseScene());
-    if (PlayerInput* playerInput = PlayerInput::Instance()) playerInput->GainControl();
+    if (PlayerInput* playerInput = PlayerInput::Instance()) {
+        // Over the failed-page screen only the pause key was in control; so it stays.
+        if (levelFailed) playerInput->Pause.GainControl();
+        else playerInput->GainControl();
+    }
     co_await WaitForFixedUpdate{};
     co_await WaitForEndOfFrame{};
     m_InPause = false;

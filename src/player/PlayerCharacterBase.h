@@ -190,6 +190,7 @@ protected:
 
     Routine Flicker();
     void StoreHealth();
+    void ScheduleNextHeart(double wait);
 
     // Parameter ids, computed once.
     static constexpr int m_HashHorizontalSpeedPara = AnimatorNameHash("HorizontalSpeed");

@@ -76,10 +76,7 @@ void PlayerCharacterBase::SetupHealthGenerationTimer() {
     }
     const WallClock::TimePoint now = WallClock::Now();
     if (*due >= now) {
-        const double wait = Seconds(*due - now).count();
-        Debug::Log("Next heart will be generated in " + DoubleText(wait) + " seconds");
-        isHeartGenerationTimerActive = true;
-        Invoke("GenerateHealth", static_cast<float>(wait));
+        ScheduleNextHeart(Seconds(*due - now).count());
         return;
     }
     const int elapsed = static_cast<int>(Seconds(now - *due).count());
@@ -90,8 +87,17 @@ void PlayerCharacterBase::SetupHealthGenerationTimer() {
     Debug::Log("Increasing health by " + std::to_string(earned));
     if (health < maxHealth) {
         StoreRegenTime(After(now, rest));
-        SetupHealthGenerationTimer();
+        // Scheduled from the exact wait: the stored text keeps whole seconds only, so reading it
+        // back could put the due time a fraction of a second in the past and start this over.
+        ScheduleNextHeart(rest);
     }
+    PlayerPrefs::Save();
+}
+
+void PlayerCharacterBase::ScheduleNextHeart(double wait) {
+    Debug::Log("Next heart will be generated in " + DoubleText(wait) + " seconds");
+    isHeartGenerationTimerActive = true;
+    Invoke("GenerateHealth", static_cast<float>(wait));
 }
 
 void PlayerCharacterBase::GenerateHealth() {
@@ -101,8 +107,9 @@ void PlayerCharacterBase::GenerateHealth() {
     StoreHealth();
     if (health < maxHealth) {
         StoreRegenTime(After(WallClock::Now(), healthRegenTimeout));
-        SetupHealthGenerationTimer();
+        ScheduleNextHeart(healthRegenTimeout);
     }
+    PlayerPrefs::Save();
 }
 
 int PlayerCharacterBase::GetNextHeartGenTimeout() {
@@ -118,8 +125,10 @@ void PlayerCharacterBase::FailLevel() {
     StoreHealth();
     if (!isHeartGenerationTimerActive) {
         StoreRegenTime(After(WallClock::Now(), healthRegenTimeout));
-        SetupHealthGenerationTimer();
+        ScheduleNextHeart(healthRegenTimeout);
     }
+    // Written through at once: a failed page must stay paid for if the game is closed now.
+    PlayerPrefs::Save();
     if (PlayerInput* live = PlayerInput::Instance()) {
         live->ReleaseControl(false);
         live->Pause.GainControl();
@@ -129,11 +138,13 @@ void PlayerCharacterBase::FailLevel() {
 }
 
 void PlayerCharacterBase::OnHurt(Damager* damager, Damageable* hurt) {
+    if (!hurt) return;
+    // Invulnerable even while the controls are away (a respawn, a screen over the page): the
+    // figure ignores the hit, but a hazard must not drain it a hit point every physics step.
+    hurt->EnableInvulnerability(false);
     const PlayerInput* live = PlayerInput::Instance();
     if (live && !live->HaveControl()) return;
-    if (!hurt) return;
     UpdateFacing(hurt->GetDamageDirection().x > 0);
-    hurt->EnableInvulnerability(false);
     const bool forceRespawn = damager && damager->forceRespawn;
     if (m_Animator) {
         m_Animator->SetTrigger(k_HashHurtPara);

@@ -43,6 +43,9 @@ void OptionUI::ExitPause() {
 }
 
 void OptionUI::RestartLevel() {
+    // With the page lost and no heart left the retry waits for the next heart, from any menu.
+    if (const PlayerCharacter* player = PlayerCharacter::PlayerInstance(); player && player->levelFailed && player->Health() <= 0)
+        return;
     ExitPause();
     SceneController::RestartZone(true);
 }

@@ -13,7 +13,7 @@ FOLIO_REGISTER(PageFallGuard) {
     type.Field("height", &PageFallGuard::height);
 }
 
-void PageFallGuard::FixedUpdate() {
+void PageFallGuard::Place() {
     Damager* strip = GetComponent<Damager>();
     const std::optional<Rect> page = PageWorldBounds();
     if (!strip || !page) return;

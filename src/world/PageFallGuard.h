@@ -15,7 +15,11 @@ public:
     float depth = 3;
     float height = 2;
 
-    void FixedUpdate() override;
+    void Start() override { Place(); }
+    void FixedUpdate() override { Place(); }
+
+private:
+    void Place();
 };
 
 }  // namespace folio

@@ -1,7 +1,9 @@
 // The page's countdown and the failed-page screen's retry.
 
 #include "levels/LevelFailureController.h"
+#include "levels/LevelPassController.h"
 #include "levels/LevelTimer.h"
+#include "levels/SceneController.h"
 
 #include "support/JunoOnAFloor.h"
 
@@ -87,6 +89,38 @@ TEST(LevelTimer, CountsDownPulsesInTheLastFifteenSecondsAndFailsThePage) {
     EXPECT_FALSE(page.juno->levelFailed);
     page.Frames(10);
     EXPECT_TRUE(page.juno->levelFailed) << "a second after 00 : 00";
+}
+
+// A clock with `seconds` on it, showing in its own text.
+LevelTimer* MakeClock(float seconds) {
+    GameObject* clock = GameObject::Create("Clock");
+    clock->SetActive(false);
+    auto* timer = clock->AddComponent<LevelTimer>();
+    timer->ugui = clock->AddComponent<Text>();
+    timer->timeoutInSeconds = seconds;
+    clock->SetActive(true);
+    return timer;
+}
+
+TEST(LevelTimer, StandsStillWhileTheNextPageIsComingIn) {
+    TimedPage page;
+    LevelTimer* timer = MakeClock(60);
+    page.Frames(2);
+    const float left = timer->timer;
+    SceneController& controller = SceneController::Instance();
+    controller.StartCoroutine(controller.Transition("Sandbox", false, DestinationTag::A, TransitionType::DifferentZone));
+    page.Frames(30);
+    EXPECT_EQ(timer->timer, left);
+}
+
+TEST(LevelTimer, APassInTheLastSecondIsNotFailedAfterwards) {
+    TimedPage page;
+    LevelTimer* timer = MakeClock(1.2f);
+    while (timer->runtimer) page.Frames(1);  // 00 : 00 shown: the failure is a second away
+    page.Frames(20);
+    GameObject::Create("Pass")->AddComponent<LevelPassController>();
+    page.Frames(90);
+    EXPECT_FALSE(page.juno->levelFailed);
 }
 
 TEST(LevelFailureController, RetryAtOnceWithHeartsLeftElseAfterTheNextHeart) {

@@ -20,6 +20,7 @@
 #include "player/PlayerCharacter.h"
 #include "input/PlayerInput.h"
 #include "levels/TransitionPoint.h"
+#include "ui/OptionUI.h"
 #include "ui/ScreenFader.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,45 @@ TEST_F(SceneTransitionTest, EscapeOverTheFailureScreenPausesAndResumesOnce) {
     Frames(5);
     EXPECT_FALSE(juno->InPause()) << "the release of the resuming tap does not pause again";
     EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(PlayerInput::Instance()->Jump.GettingInput()) << "the page stays lost: only the pause key came back";
+    EXPECT_TRUE(PlayerInput::Instance()->Pause.GettingInput());
+}
+
+TEST_F(SceneTransitionTest, ALostPageWithNoHeartLeftCannotBeRestartedFromAnyMenu) {
+    Frames(2);
+    PlayerCharacter* juno = PlayerCharacter::PlayerInstance();
+    juno->health = 1;
+    juno->FailLevel();
+    Frames(3);
+    ASSERT_EQ(juno->Health(), 0);
+    GameObject::Find("UILevelFailed")->GetComponent<OptionUI>()->RestartLevel();
+    EXPECT_FALSE(SceneController::Transitioning());
+    EXPECT_FALSE(GameObject::Find("UILevelFailed/LevelFailCanvas/Card/TryAgainButton")->GetComponent<Button>()->interactable);
+}
+
+TEST_F(SceneTransitionTest, ALostPageOpensNoPagePassedScreen) {
+    Frames(2);
+    PlayerCharacter* juno = PlayerCharacter::PlayerInstance();
+    GameObject* exitObject = GameObject::Create("Exit");
+    exitObject->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
+    auto* exit = exitObject->AddComponent<TransitionPoint>();
+    exit->transitionWhen = TransitionWhen::OnTriggerEnter;
+    exit->newSceneName = "Page1_3";
+    exit->levelPassSceneName = "UILevelPass";
+    exit->transitioningObjectLayer = LayerMask::GetMask({"Player"});
+    Frames(1);
+    juno->levelFailed = true;  // the clock ran out on her way in
+    exit->OnTriggerEnter2D(juno->GetComponent<Collider2D>());
+    Frames(3);
+    EXPECT_EQ(engine_.scenes().GetSceneByName("UILevelPass"), nullptr);
+    juno->levelFailed = false;
+    exit->OnTriggerEnter2D(juno->GetComponent<Collider2D>());
+    exit->OnTriggerEnter2D(juno->GetComponent<Collider2D>());
+    Frames(3);
+    int screens = 0;
+    for (int i = 0; i < engine_.scenes().sceneCount(); ++i)
+        screens += engine_.scenes().GetSceneAt(i)->name() == "UILevelPass" ? 1 : 0;
+    EXPECT_EQ(screens, 1) << "one page-passed screen, however often she steps in";
 }
 
 TEST_F(SceneTransitionTest, AMoveToAMissingSceneGivesUpAndHandsControlBack) {

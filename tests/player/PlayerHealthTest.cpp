@@ -110,17 +110,21 @@ TEST_F(PlayerHealthTest, HeartsDueWhileTheGameWasClosedAreCreditedAtStart) {
         std::optional<int> nextDueIn;     // the due time written at start, seconds from start
         int heartsLater;                  // after `laterSeconds` of play
         float laterSeconds;
+        int startFractionMs = 0;        // the start's part of a second
     };
     const Case cases[] = {
         {"FirstRun", std::nullopt, std::nullopt, 5, "", std::nullopt, 5, 1},
         {"TwoEarnedAndHalfTheThird", 2, 150, 4, "Increasing health by 2", 30, 5, 30.5f},
         {"CappedAtFive", 3, 600, 5, "Increasing health by 10", std::nullopt, 5, 1},
         {"DueLater", 4, -20, 4, "Next heart will be generated in 20 seconds", std::nullopt, 5, 20.5f},
+        // No remainder: two hearts credited and the next one due at once (the stored text keeps
+        // whole seconds only, so it reads back a moment in the past).
+        {"DueExactlyTwoMinutesAgo", 2, 120, 5, "Increasing health by 2", 0, 5, 0.5f, 500},
     };
     for (const Case& c : cases) {
         PlayerPrefs::DeleteAll();
         log_.others.clear();
-        now_ = std::chrono::ceil<std::chrono::seconds>(now_);  // the store keeps whole seconds
+        now_ = std::chrono::ceil<std::chrono::seconds>(now_) + std::chrono::milliseconds(c.startFractionMs);
         const WallClock::TimePoint start = now_;
         if (c.stored) PlayerPrefs::SetInt(k_Health, *c.stored);
         if (c.dueSecondsAgo) PlayerPrefs::SetString(k_Due, Due(start - std::chrono::seconds(*c.dueSecondsAgo)));
@@ -165,6 +169,10 @@ TEST_F(PlayerHealthTest, AFailedPageCostsAHeartAndOpensTheFailureScreen) {
     EXPECT_TRUE(FailureScreenLoaded());
     EXPECT_TRUE(GameObject::Find("UILevelFailed/LevelFailCanvas")->activeInHierarchy());
     EXPECT_EQ(PlayerCharacterBase::GetNextHeartGenTimeout(), 59);
+    // Written through to the file: closing the game now keeps the heart lost.
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(dir_.path() / "prefs.json");
+    EXPECT_EQ(PlayerPrefs::GetInt(k_Health, 0), 4);
     EXPECT_EQ(Time::timeScale(), 1.0f) << "game time keeps running";
 
     // Once per body; a second failure 10 s later (a new body) leaves the pending due time.
@@ -227,15 +235,16 @@ TEST_F(PlayerHealthTest, AFatalHitKillsHerAndFailsThePageASecondLater) {
     EXPECT_TRUE(juno_->animator()->GetCurrentAnimatorStateInfo(0).IsName("NoWeapon.DeadLanding"));
 }
 
-TEST_F(PlayerHealthTest, HitsWhileHerInputIsReleasedLeaveHerUnmoved) {
+TEST_F(PlayerHealthTest, HitsWhileHerInputIsReleasedLeaveHerUnmovedButShielded) {
     StartPage();
     input_->ReleaseControl(false);
     juno_->UpdateFacing(false);
-    Hazard({-1, 0}, true);
-    Frames(2);
-    EXPECT_EQ(health_->CurrentHealth(), 4) << "the health component still counts it";
-    EXPECT_FALSE(health_->IsInvulnerable());
-    EXPECT_GT(juno_->GetFacing(), 0);
+    Damager* hazard = Hazard({-1, 0}, true);
+    hazard->disableDamageAfterHit = false;  // a hazard she stands in, hitting every step
+    Frames(20);
+    EXPECT_EQ(health_->CurrentHealth(), 4) << "counted once, then shielded: no drain while she cannot move";
+    EXPECT_GT(juno_->GetFacing(), 0) << "the figure itself ignores it";
+    EXPECT_FALSE(input_->HaveControl()) << "no respawn started";
 }
 
 TEST_F(PlayerHealthTest, ADyingFigureIsThrownAwayFromTheHit) {
