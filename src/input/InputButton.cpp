@@ -75,9 +75,17 @@ void InputButton::ReadTouch(bool physicsStepHappened) {
             Latch(Held, m_AfterStepHeld, held, physicsStepHappened);
             break;
         }
-        // Taps resolve late and once, so they land in Up alone.
-        case TouchAxes::MainFire: Up = TouchSource::Active().GetMainFireStatus(); break;
-        case TouchAxes::SecondaryFire: Up = TouchSource::Active().GetSecondaryFireStatus(); break;
+        // Taps resolve late and once, so they land in Up alone. A tap made while control was
+        // away (on a screen over the page, behind the loading card) is dropped when it returns,
+        // as a held key is.
+        case TouchAxes::MainFire:
+            Up = TouchSource::Active().GetMainFireStatus() && !m_PressedBeforeControl;
+            m_PressedBeforeControl = false;
+            break;
+        case TouchAxes::SecondaryFire:
+            Up = TouchSource::Active().GetSecondaryFireStatus() && !m_PressedBeforeControl;
+            m_PressedBeforeControl = false;
+            break;
         default: break;
     }
 }

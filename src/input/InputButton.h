@@ -44,7 +44,8 @@ public:
     // False while control is released: the reads leave the states as they are.
     bool GettingInput() const { return m_GettingInput; }
     // A press already under way when control comes back is not reported, neither held nor
-    // released: the click on a menu's Resume button must not also fire the gun.
+    // released: the click on a menu's Resume button must not also fire the gun. Likewise a tap
+    // resolved while control was away.
     void GainControl() {
         if (!m_GettingInput) m_PressedBeforeControl = true;
         m_GettingInput = true;

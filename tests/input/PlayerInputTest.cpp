@@ -199,6 +199,23 @@ TEST_F(PlayerInputTest, PauseAloneCanRegainControl) {
     EXPECT_FALSE(input.HaveControl());
 }
 
+TEST_F(PlayerInputTest, ATapMadeWhileControlWasAwayIsDroppedWhenItReturns) {
+    FakeTouch touch;
+    PlayerInput& input = Make();
+    input.inputType = InputType::Touch;
+    Frame();
+    input.ReleaseControl(false);
+    touch.mainFire = true;  // tapped behind the loading card
+    Frames(3);
+    input.GainControl();
+    Frame();
+    EXPECT_FALSE(input.FireMain.Up);
+    EXPECT_FALSE(touch.mainFire) << "taken, not left to fire later";
+    touch.mainFire = true;  // a tap once she is back in control
+    Frame();
+    EXPECT_TRUE(input.FireMain.Up);
+}
+
 TEST_F(PlayerInputTest, F12TogglesTheDebugMenuInEveryInputTypeWithoutControl) {
     FakeTouch touch;
     PlayerInput& input = Make();
