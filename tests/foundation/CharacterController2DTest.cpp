@@ -12,6 +12,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "foundation/MovingGround.h"
 
+#include "support/PlatformBox.h"
+
 #include <gtest/gtest.h>
 
 namespace folio {
@@ -47,13 +49,7 @@ struct Level {
         motor->groundedLayerMask = LayerMask::GetMask({"Platform"});
         figure->SetActive(true);
     }
-    GameObject* Box(Vector2 centre, Vector2 size) {
-        GameObject* go = GameObject::Create("Box");
-        go->SetLayer(Layers::NameToLayer("Platform"));
-        go->transform()->SetPosition(centre);
-        go->AddComponent<BoxCollider2D>()->SetSize(size);
-        return go;
-    }
+    GameObject* Box(Vector2 centre, Vector2 size) { return testsupport::MakeBox(centre, size); }
     void Steps(int n, Vector2 movePerStep = {}) {
         for (int i = 0; i < n; ++i) {
             motor->Move(movePerStep);

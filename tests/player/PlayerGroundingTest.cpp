@@ -11,6 +11,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "foundation/CharacterController2D.h"
 
+#include "support/PlatformBox.h"
+
 #include <gtest/gtest.h>
 
 namespace folio {
@@ -44,13 +46,7 @@ struct Level {
         figure->AddComponent<Animator>()->SetController("Juno");
         figure->SetActive(true);
     }
-    GameObject* Box(Vector2 centre, Vector2 size) {
-        GameObject* go = GameObject::Create("Box");
-        go->SetLayer(Layers::NameToLayer("Platform"));
-        go->transform()->SetPosition(centre);
-        go->AddComponent<BoxCollider2D>()->SetSize(size);
-        return go;
-    }
+    GameObject* Box(Vector2 centre, Vector2 size) { return testsupport::MakeBox(centre, size); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.RunFrame(k_Dt);
     }
