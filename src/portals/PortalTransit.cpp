@@ -120,11 +120,13 @@ void Portal::ObjectTransit(Portable& portable) {
     Quaternion rotation = obj->transform()->rotation();
     if (isBullet) {
         const PlayerCharacter* player = PlayerCharacter::PlayerInstance();
-        speed = player ? player->bulletSpeed : body->velocity().magnitude();
+        speed = player ? player->bulletSpeed : body->stepStartVelocity().magnitude();
         rotation = Quaternion::AngleAxis(Vector3::SignedAngle(Vector3::right(), upExit, Vector3::forward()),
                                          Vector3::forward());
     } else {
-        speed = std::min(std::fabs(Vector2::Dot(body->velocity(), upEntry)) + k_ObjectExitSpeedBonus,
+        // The speed it came in with: a crate dropped onto a floor portal has often been stopped
+        // by the floor behind it by the time the portal hears of it.
+        speed = std::min(std::fabs(Vector2::Dot(body->stepStartVelocity(), upEntry)) + k_ObjectExitSpeedBonus,
                          m_portalExitVelocityMax);
     }
     const float perp = Vector2::Dot(Vector2(obj->transform()->position() - transform()->position()), upEntry);

@@ -46,6 +46,15 @@ protected:
         for (int i = 0; i < n; ++i) engine_.RunFrame(k_Frame);
     }
     void Seconds(float s) { Frames(static_cast<int>(s / k_Frame + 0.5f)); }
+    // The exit's trigger is moved over her, or away, and the next physics step notices.
+    void StepIn(GameObject* exit, GameObject* juno) {
+        exit->transform()->SetPosition(juno->transform()->position() + Vector3(0, 1, 0));
+        Frames(2);
+    }
+    void StepOut(GameObject* exit) {
+        exit->transform()->SetPosition({-500, -500, 0});
+        Frames(2);
+    }
     // Frames until the move is over; its length in seconds.
     float RunMove() {
         int frames = 0;
@@ -112,6 +121,7 @@ TEST_F(SceneTransitionTest, AZoneRestartReloadsTheLastZoneEnteredAsOne) {
 
 TEST_F(SceneTransitionTest, AnExitEnteredDuringAFadeOnlyNotesJunoUntilContinued) {
     GameObject* exitObject = GameObject::Create("Exit");
+    exitObject->transform()->SetPosition({-500, -500, 0});
     exitObject->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
     auto* exit = exitObject->AddComponent<TransitionPoint>();
     exit->transitionWhen = TransitionWhen::OnTriggerEnter;
@@ -122,7 +132,7 @@ TEST_F(SceneTransitionTest, AnExitEnteredDuringAFadeOnlyNotesJunoUntilContinued)
 
     SceneController::Instance().StartCoroutine(ScreenFader::FadeSceneOut(ScreenFader::FadeType::Black));
     ASSERT_TRUE(ScreenFader::IsFading());
-    exit->OnTriggerEnter2D(juno->GetComponent<Collider2D>());
+    StepIn(exitObject, juno);
     EXPECT_TRUE(exit->transitioningObjectPresent());
     EXPECT_FALSE(SceneController::Transitioning());
 
@@ -206,6 +216,7 @@ TEST_F(SceneTransitionTest, ALostPageOpensNoPagePassedScreen) {
     Frames(2);
     PlayerCharacter* juno = PlayerCharacter::PlayerInstance();
     GameObject* exitObject = GameObject::Create("Exit");
+    exitObject->transform()->SetPosition({-500, -500, 0});
     exitObject->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
     auto* exit = exitObject->AddComponent<TransitionPoint>();
     exit->transitionWhen = TransitionWhen::OnTriggerEnter;
@@ -214,12 +225,14 @@ TEST_F(SceneTransitionTest, ALostPageOpensNoPagePassedScreen) {
     exit->transitioningObjectLayer = LayerMask::GetMask({"Player"});
     Frames(1);
     juno->levelFailed = true;  // the clock ran out on her way in
-    exit->OnTriggerEnter2D(juno->GetComponent<Collider2D>());
+    StepIn(exitObject, juno->gameObject());
     Frames(3);
     EXPECT_EQ(engine_.scenes().GetSceneByName("UILevelPass"), nullptr);
     juno->levelFailed = false;
-    exit->OnTriggerEnter2D(juno->GetComponent<Collider2D>());
-    exit->OnTriggerEnter2D(juno->GetComponent<Collider2D>());
+    StepOut(exitObject);
+    StepIn(exitObject, juno->gameObject());
+    StepOut(exitObject);
+    StepIn(exitObject, juno->gameObject());
     Frames(3);
     int screens = 0;
     for (int i = 0; i < engine_.scenes().sceneCount(); ++i)

@@ -1,6 +1,6 @@
 // Passing the portals: Juno's exit speed band and landing spot, crates and bullets, the replay
-// clone, and the re-arming by the exit area. Transits are started by handing the entering
-// collider to the portal, as the trigger does; one end-to-end run goes through the physics.
+// clone, and the re-arming by the exit area. Every passage is a real physics step: the passenger
+// is put where it overlaps the entry portal's trigger and one frame runs.
 
 #include "PortalTestLevel.h"
 
@@ -39,14 +39,14 @@ void ExpectNear(Vector3 actual, Vector2 expected, const std::string& what) {
     EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
 }
 
-// The main portal in a floor at the origin; the secondary placed per test. Juno stands clear.
+// The main portal at the origin, in a floor unless told otherwise; the secondary placed per
+// test. Juno stands clear, far to the left.
 struct TransitLevel : PortalLevel {
     PlayerCharacter* juno = nullptr;
-    Collider2D* junoCollider = nullptr;
     SpriteRenderer* junoSprite = nullptr;
 
-    TransitLevel() {
-        Put(main, {0, 0}, 90);
+    explicit TransitLevel(float entryNormal = 90) : PortalLevel(1.6f) {
+        Put(main, {0, 0}, entryNormal);
         GameObject* go = GameObject::Create("Juno");
         go->SetActive(false);
         go->SetTag("Portable");
@@ -55,7 +55,6 @@ struct TransitLevel : PortalLevel {
         auto* capsule = go->AddComponent<CapsuleCollider2D>();
         capsule->SetSize({k_W, k_H});
         capsule->SetOffset({0, k_H / 2});
-        junoCollider = capsule;
         junoSprite = go->AddComponent<SpriteRenderer>();
         juno = go->AddComponent<PlayerCharacter>();
         juno->spriteRenderer = junoSprite;
@@ -64,11 +63,12 @@ struct TransitLevel : PortalLevel {
         Frames(1);
     }
 
-    // Juno with her pivot at `position`, moving at `move`, touching the main portal.
+    // Juno with her pivot at `position`, where she overlaps the main portal, moving at `move`;
+    // the next step finds the overlap.
     void Enter(Vector2 position, Vector2 move) {
         juno->transform()->SetPosition(position);
         juno->SetMoveVector(move);
-        main->OnTriggerEnter2D(junoCollider);
+        Frames(1);
     }
 
     GameObject* Passenger(const char* name, const char* layer, Vector2 position) {
@@ -92,7 +92,7 @@ TEST(PortalTransit, PlayerExitSpeedIsClampedIntoTheBand) {
         for (const auto& c : cases) {
             TransitLevel level;
             PortalLevel::Put(level.secondary, {10, 5}, exitNormal);
-            level.Enter({0, 0.2f}, {3, -c.entry});  // only the part along the entry normal counts
+            level.Enter({0, 0.1f}, {3, -c.entry});  // only the part along the entry normal counts
             const Vector2 expected = Vector2(level.secondary->transform()->up()) * c.exit;
             const Vector2 move = level.juno->GetMoveVector();
             EXPECT_NEAR(move.x, expected.x, 1e-3f) << c.entry << " out at " << exitNormal;
@@ -103,22 +103,24 @@ TEST(PortalTransit, PlayerExitSpeedIsClampedIntoTheBand) {
 
 TEST(PortalTransit, PlayerIsSetDownClearOfTheExitSurface) {
     struct Case {
-        float exitNormal, height;  // Juno's pivot above the entry pivot
+        float entryNormal, exitNormal;
+        Vector2 at;  // Juno's pivot as she touches the entry portal at the origin
         Vector2 pivot;
         bool facesLeft;
     };
     const Case cases[] = {
-        {0, 0, {10 + 0.4f + 0.9f, 5 - k_H / 2}, false},    // side wall: diff becomes 0.8 + 0.1
-        {180, 0, {10 - 0.4f - 0.9f, 5 - k_H / 2}, true},
-        {0, 0.6f, {10 + 0.4f + 0.6f, 5 - k_H / 2}, false},  // diff past half the width stays
-        {90, 0.5f, {10, 5.5f}, false},                      // floor: diff above the exit pivot
-        {270, 0.5f, {10, 5 - k_H - 0.5f}, false},           // ceiling: height plus diff below
+        {90, 0, {0, 0.1f}, {10 + 0.4f + 0.9f, 5 - k_H / 2}, false},     // side wall: diff becomes 0.8 + 0.1
+        {90, 180, {0, 0.1f}, {10 - 0.4f - 0.9f, 5 - k_H / 2}, true},
+        {0, 0, {0.3f, 0.6f}, {10 + 0.4f + 0.6f, 5 - k_H / 2}, false},   // diff past half the width stays
+        {0, 90, {0.3f, 0.5f}, {10, 5.5f}, false},                      // floor: diff above the exit pivot
+        {0, 270, {0.3f, 0.5f}, {10, 5 - k_H - 0.5f}, false},           // ceiling: height plus diff below
+        {0, 90, {0.3f, -0.5f}, {10, 5}, false},                        // from below the pivot: no diff
     };
     for (const auto& c : cases) {
-        TransitLevel level;
+        TransitLevel level(c.entryNormal);
         PortalLevel::Put(level.secondary, {10, 5}, c.exitNormal);
-        level.Enter({0, c.height}, {0, -20});
-        const std::string what = "out at " + std::to_string(c.exitNormal);
+        level.Enter(c.at, {0, -20});
+        const std::string what = "in at " + std::to_string(c.entryNormal) + ", out at " + std::to_string(c.exitNormal);
         ExpectNear(level.juno->transform()->position(), c.pivot, what);
         EXPECT_EQ(level.junoSprite->flipX, c.facesLeft) << what;
         EXPECT_TRUE(level.juno->isInPortalTransition);
@@ -133,14 +135,14 @@ TEST(PortalTransit, PlayerPassageFlipsGravityThenTravelsInTime) {
     PortalHooks::InstallGravityInverter([&] { calls.push_back("invert"); }, nullptr);
     PortalHooks::InstallTimeMachine([&] { calls.push_back("travel"); }, [&] { calls.push_back("stop"); });
     PortalLevel::Put(level.secondary, {10, 5}, 90);
-    level.Enter({0, 0}, {0, -20});
+    level.Enter({0, 0.1f}, {0, -20});
     EXPECT_EQ(calls, (std::vector<std::string>{"invert", "travel"}));
 }
 
 TEST(PortalTransit, WithoutAPartnerNothingMovesAndThisPortalIsIgnored) {
     TransitLevel level;
-    level.Enter({0, 0.3f}, {0, -20});
-    ExpectNear(level.juno->transform()->position(), {0, 0.3f}, "stays");
+    level.Enter({0, 0.1f}, {0, -20});
+    ExpectNear(level.juno->transform()->position(), {0, 0.1f}, "stays");
     EXPECT_EQ(level.juno->exitPortal, Portable::ExitPortal::Main);
     EXPECT_FALSE(level.juno->isInPortalTransition);
 }
@@ -148,15 +150,20 @@ TEST(PortalTransit, WithoutAPartnerNothingMovesAndThisPortalIsIgnored) {
 TEST(PortalTransit, ExitAreaReArmsOnlyWhatCameOutOfIt) {
     TransitLevel level;
     PortalLevel::Put(level.secondary, {10, 5}, 90);
-    level.Enter({0, 0}, {0, -20});
+    level.Enter({0, 1.0f}, {0, 0});  // in the main portal's exit area, above its trigger
+    level.Enter({0, 0.1f}, {0, -20});
     const Vector3 out = level.juno->transform()->position();
+    ASSERT_EQ(level.juno->exitPortal, Portable::ExitPortal::Secondary);
 
-    level.secondary->OnTriggerEnter2D(level.junoCollider);  // landed in the exit's trigger
+    // Standing on the exit portal's trigger does not send her back; leaving the main portal's
+    // exit area, which she did not come out of, does not re-arm her.
+    level.Frames(3);
     EXPECT_EQ(level.juno->transform()->position(), out);
-
-    level.main->exitChecker->OnTriggerExit2D(level.junoCollider);  // not the portal she left by
     EXPECT_EQ(level.juno->exitPortal, Portable::ExitPortal::Secondary);
-    level.secondary->exitChecker->OnTriggerExit2D(level.junoCollider);
+    EXPECT_TRUE(level.juno->isInPortalTransition);
+
+    level.juno->transform()->SetPosition({-30, 0});
+    level.Frames(1);
     EXPECT_EQ(level.juno->exitPortal, Portable::ExitPortal::None);
     EXPECT_FALSE(level.juno->isInPortalTransition);
 }
@@ -170,12 +177,13 @@ TEST(PortalTransit, CratesKeepTheirEntrySpeedPlusALittleCappedAt45) {
     for (const auto& c : cases) {
         TransitLevel level;
         PortalLevel::Put(level.secondary, {10, 5}, 0);
-        GameObject* crate = level.Passenger("Crate", "Platform", {0, 0.3f});
+        // Where one step at that velocity ends just inside the trigger.
+        GameObject* crate = level.Passenger("Crate", "Platform", Vector2(-c.velocity.x * portal_test::k_Dt, 0.1f - c.velocity.y * portal_test::k_Dt));
         crate->AddComponent<Portable>();
         crate->SetActive(true);
         auto* body = crate->GetComponent<Rigidbody2D>();
         body->SetVelocity(c.velocity);
-        level.main->OnTriggerEnter2D(crate->GetComponent<Collider2D>());
+        level.Frames(1);
         EXPECT_NEAR(body->velocity().x, c.exit, 1e-4f) << c.velocity.y;
         EXPECT_NEAR(body->velocity().y, 0, 1e-4f);
         EXPECT_EQ(crate->GetComponent<Portable>()->exitPortal, Portable::ExitPortal::Secondary);
@@ -183,14 +191,14 @@ TEST(PortalTransit, CratesKeepTheirEntrySpeedPlusALittleCappedAt45) {
 }
 
 TEST(PortalTransit, ObjectsComeOutAsFarInFrontAsTheyWereFromTheEntryPivot) {
-    for (float offset : {0.3f, -0.3f}) {
+    for (float offset : {0.2f, -0.2f}) {
         TransitLevel level;
         PortalLevel::Put(level.secondary, {10, 5}, 180);
         GameObject* crate = level.Passenger("Crate", "Platform", {0.2f, offset});
         crate->AddComponent<Portable>();
         crate->SetActive(true);
-        level.main->OnTriggerEnter2D(crate->GetComponent<Collider2D>());
-        ExpectNear(crate->transform()->position(), {10 - 0.3f, 5}, std::to_string(offset));
+        level.Frames(1);
+        ExpectNear(crate->transform()->position(), {10 - 0.2f, 5}, std::to_string(offset));
     }
 }
 
@@ -202,7 +210,7 @@ TEST(PortalTransit, BulletsFlyOnAtThePlayersBulletSpeedPointingOut) {
     auto* bullet = go->AddComponent<PortalBullet>();
     go->SetActive(true);
     go->GetComponent<Rigidbody2D>()->SetVelocity({0, -2});
-    level.main->OnTriggerEnter2D(go->GetComponent<Collider2D>());
+    level.Frames(1);
     const Vector2 up(level.secondary->transform()->up());
     const Vector2 velocity = go->GetComponent<Rigidbody2D>()->velocity();
     EXPECT_NEAR(velocity.x, up.x * 7, 1e-4f);
@@ -221,7 +229,7 @@ TEST(PortalTransit, BulletsIntoAnUnpairedPortalGoBackToTheirPool) {
     GameObject* go = level.Passenger("PortalBullet", "Bullet", {0, 0.1f});
     go->AddComponent<PortalBullet>()->bulletPool = pool;
     go->SetActive(true);
-    level.main->OnTriggerEnter2D(go->GetComponent<Collider2D>());
+    level.Frames(1);
     EXPECT_EQ(pool->returned, std::vector<GameObject*>{go});
     ExpectNear(go->transform()->position(), {0, 0.1f}, "not moved");
 }
@@ -235,7 +243,7 @@ TEST(PortalTransit, TheReplayCloneEndsTheReplayAndStays) {
     clone->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
     clone->AddComponent<PlayerCharacterBase>();
     clone->SetActive(true);
-    level.main->OnTriggerEnter2D(clone->GetComponent<Collider2D>());
+    level.Frames(1);
     EXPECT_EQ(stops, 1);
     ExpectNear(clone->transform()->position(), {0, 0.1f}, "clone");
 }
@@ -247,7 +255,7 @@ TEST(PortalTransit, UntaggedObjectsDoNotPass) {
     crate->SetTag("Untagged");
     crate->AddComponent<Portable>();
     crate->SetActive(true);
-    level.main->OnTriggerEnter2D(crate->GetComponent<Collider2D>());
+    level.Frames(1);
     ExpectNear(crate->transform()->position(), {0, 0.3f}, "untagged");
 }
 

@@ -189,7 +189,12 @@ void PhysicsWorld::Step(float dt) {
     CollectKinematicTouches(touches);
     std::vector<Event> events;
     events.swap(m_pendingExits);
+    const size_t pending = events.size();
     UpdatePairs(touches, events);
+    // What a body passed through on its way comes before what stopped it: a shot that crossed a
+    // portal's trigger and met the wall behind it in one step goes through the portal.
+    std::stable_partition(events.begin() + static_cast<std::ptrdiff_t>(pending), events.end(),
+                          [](const Event& e) { return e.pair->trigger; });
     Dispatch(events);
 }
 
@@ -205,6 +210,7 @@ void PhysicsWorld::PrepareMoves(float dt) {
         const b2Vec2 p = b->GetPosition();
         rb->m_stepStartX = p.x;
         rb->m_stepStartY = p.y;
+        rb->m_stepStartVelocity = FromB2(b->GetLinearVelocity());
         rb->m_plannedX = rb->m_plannedY = 0;
         if (!b->IsEnabled()) continue;
         if (b->GetType() == b2_staticBody) {
@@ -341,13 +347,21 @@ void PhysicsWorld::AddTouch(std::vector<Touch>& out, Collider2D* first, Collider
 
 void PhysicsWorld::CollectTouches(std::vector<Touch>& touches) {
     for (b2Contact* c = m_world->GetContactList(); c; c = c->GetNext()) {
-        if (!c->IsTouching()) continue;
         b2Fixture* fa = c->GetFixtureA();
         b2Fixture* fb = c->GetFixtureB();
+        if (!c->IsTouching() && !fa->IsSensor() && !fb->IsSensor()) continue;
         const bool sensor = fa->IsSensor() || fb->IsSensor();
         if (!sensor && !c->IsEnabled()) continue;  // a one-way platform letting a body pass
         if (sensor) {
-            AddTouch(touches, ColliderOf(fa), ColliderOf(fb), true, nullptr, 0);
+            // Box2D refreshes a sensor's touching flag only as the next step begins, after
+            // this step has already let a solid behind the trigger stop the body; the overlap
+            // is tested here, on the poses the step ended with, so a trigger reports in the
+            // step its overlap begins (and ends).
+            const b2Body* ba = fa->GetBody();
+            const b2Body* bb = fb->GetBody();
+            if (b2TestOverlap(fa->GetShape(), c->GetChildIndexA(), fb->GetShape(), c->GetChildIndexB(),
+                              ba->GetTransform(), bb->GetTransform()))
+                AddTouch(touches, ColliderOf(fa), ColliderOf(fb), true, nullptr, 0);
         } else {
             b2WorldManifold wm;
             c->GetWorldManifold(&wm);
@@ -469,6 +483,8 @@ void PhysicsWorld::UpdatePairs(std::vector<Touch>& touches, std::vector<Event>& 
         p.bodyA = t.a->attachedRigidbody();
         p.bodyB = t.b->attachedRigidbody();
         p.relativeVelocity = StepVelocityOf(t.b) - StepVelocityOf(t.a);
+        p.teleportsA = p.bodyA ? p.bodyA->m_teleports : 0;
+        p.teleportsB = p.bodyB ? p.bodyB->m_teleports : 0;
     };
     auto begin = [&](Touch& t) {
         auto p = std::make_shared<ContactPair>();
@@ -545,9 +561,25 @@ void PhysicsWorld::EndContacts(std::vector<Event> exits) {
 
 void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
     for (const Event& e : events) {
+        if (e.kind != Event::Exit && IsStale(*e.pair)) {
+            // An earlier callback teleported one of the bodies: this contact is from where it
+            // was. A pair not yet announced is forgotten, so the next step finds it anew if the
+            // two still touch.
+            if (e.kind == Event::Enter && e.pair->alive) {
+                m_pairs.erase(e.pair->key);
+                DropPair(e.pair);
+            }
+            continue;
+        }
         DispatchSide(e, 0);
         DispatchSide(e, 1);
     }
+}
+
+bool PhysicsWorld::IsStale(const ContactPair& p) {
+    const Rigidbody2D* a = p.bodyA.get();
+    const Rigidbody2D* b = p.bodyB.get();
+    return (a && a->m_teleports != p.teleportsA) || (b && b->m_teleports != p.teleportsB);
 }
 
 void PhysicsWorld::DispatchSide(const Event& e, int side) {

@@ -11,9 +11,13 @@
 //     body being written ignores its own transform notification, so nothing feeds back).
 //  4. Contacts Box2D does not make (kinematic against static or kinematic) are computed.
 //  5. Contacts and triggers are compared with the last step's and the callbacks run: one event
-//     per collider pair (Enter, Stay or Exit) in order of the pair's instance ids (lower id
-//     first), each pair's lower-id side first; on each side the collider's object, then its
-//     body's object if different; components in their order on the object. Every event is
+//     per collider pair (Enter, Stay or Exit), the triggers' events first, each group in order
+//     of the pair's instance ids (lower id first), each pair's lower-id side first; on each
+//     side the collider's object, then its body's object if different; components in their
+//     order on the object. A trigger's overlap is tested on the poses the step ended with, so it
+//     reports in the step it begins (Box2D itself notices only as the next step starts, after
+//     a solid behind the trigger has stopped the body). An Enter or Stay whose body an earlier
+//     callback teleported is not delivered: it describes where the body was. Every event is
 //     collected before any callback runs, and before each call the receiver and both colliders
 //     are checked alive and active, so destroying or deactivating anything inside a callback
 //     is safe: a pair ended by a callback gets its Exit (on the sides that saw Enter) and no
@@ -135,6 +139,8 @@ private:
     void EndContacts(std::vector<Event> exits);
     void Dispatch(const std::vector<Event>& events);
     void DispatchSide(const Event& e, int side);
+    // An Enter or Stay collected before one of the pair's bodies was teleported.
+    static bool IsStale(const physics_detail::ContactPair& p);
     void DropPair(const std::shared_ptr<physics_detail::ContactPair>& pair);
     bool DecidePass(Collider2D* platform, Collider2D* other, float nx, float ny, float rvx, float rvy) const;
     bool IsPassing(uint64_t key) const;

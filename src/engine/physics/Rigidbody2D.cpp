@@ -98,6 +98,7 @@ void Rigidbody2D::SetPosition(Vector2 p) {
         return;
     }
     m_body->SetTransform(ToB2(p), m_body->GetAngle());
+    ++m_teleports;
     m_body->SetAwake(true);
     WriteTransform(true, false);
     if (m_joint) ApplyConstraintJoint();
@@ -111,6 +112,7 @@ void Rigidbody2D::SetRotation(float degrees) {
         return;
     }
     m_body->SetTransform(m_body->GetPosition(), degrees * Mathf::Deg2Rad);
+    ++m_teleports;
     m_body->SetAwake(true);
     WriteTransform(false, true);
 }
@@ -147,6 +149,7 @@ void Rigidbody2D::OnTransformChanged() {
     if (m_writingBack || !m_body) return;
     const physics_detail::Pose2D pose = physics_detail::PoseOf(*transform());
     m_body->SetTransform(pose.p, pose.angle);
+    ++m_teleports;
     m_syncedX = pose.p.x;
     m_syncedY = pose.p.y;
     m_syncedAngle = pose.angle;
@@ -339,6 +342,7 @@ void Rigidbody2D::DestroyBody() {
     m_world->DestroyBody(m_body, this);
     m_body = nullptr;
     m_stepVelocity = Vector2::zero();
+    m_stepStartVelocity = Vector2::zero();
 }
 
 void Rigidbody2D::OnEnable() {

@@ -54,6 +54,7 @@
 #include "engine/physics/ContactFilter2D.h"
 #include "engine/physics/PhysicsSettings.h"
 
+#include <cstdint>
 #include <vector>
 
 class b2Body;
@@ -120,6 +121,11 @@ public:
     // The body's own motion in the last step, (position after − before) / step: for a
     // MovePosition body the move's speed even though its velocity was restored.
     Vector2 lastStepVelocity() const { return m_stepVelocity; }
+    // The velocity as the last physics step began, before that step's gravity, forces and
+    // contacts acted (units per second). A trigger entered during a step reports after it, when
+    // a solid behind the trigger may already have stopped the body: this is the speed it
+    // arrived with.
+    Vector2 stepStartVelocity() const { return m_stepStartVelocity; }
 
     // -- Settings --
     float mass() const { return m_mass; }
@@ -206,6 +212,10 @@ private:
     float m_stepStartX = 0, m_stepStartY = 0;
     float m_plannedX = 0, m_plannedY = 0;  // displacement planned for this step
     Vector2 m_stepVelocity;
+    Vector2 m_stepStartVelocity;
+    // Counts the teleports (pose set from outside the step); contact events collected before a
+    // teleport no longer describe where the body is.
+    uint32_t m_teleports = 0;
 };
 
 }  // namespace folio

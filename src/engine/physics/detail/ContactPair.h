@@ -40,6 +40,7 @@ struct ContactPair {
     bool trigger = false;
     std::vector<ContactRecord> points;  // solid pairs only
     Vector2 relativeVelocity;           // b's body minus a's body, last step
+    uint32_t teleportsA = 0, teleportsB = 0;  // each body's teleport count when last collected
     bool alive = true;
     bool delivered[2] = {false, false};  // Enter reached side a / side b
 };
