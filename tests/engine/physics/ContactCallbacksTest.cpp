@@ -55,6 +55,50 @@ TEST_F(ContactCallbacks, TriggersEnterStayAndExitInPairOrder) {
     EXPECT_FALSE(ball->IsTouchingLayers());
 }
 
+// Notes where the ball is when its trigger begins and ends.
+class PlaceLog : public Component {
+public:
+    void OnTriggerEnter2D(Collider2D* other) override { enteredAt = other->transform()->position().x; }
+    void OnTriggerExit2D(Collider2D* other) override { leftAt = other->transform()->position().x; }
+    float enteredAt = -1, leftAt = -1;
+};
+
+TEST_F(ContactCallbacks, ATriggerReportsInTheStepItsOverlapBeginsAndEnds) {
+    // The zone spans x 0.5 to 1.5; the ball (radius 0.25) moves 0.1 a step.
+    auto* place = Zone("Zone", {1, 0})->gameObject()->AddComponent<PlaceLog>();
+    Ball({0, 0});
+    Step(30);
+    EXPECT_GT(place->enteredAt, 0.25f);
+    EXPECT_LE(place->enteredAt, 0.35f + 1e-4f) << "one step late";
+    EXPECT_GT(place->leftAt, 1.75f);
+    EXPECT_LE(place->leftAt, 1.85f + 1e-4f) << "one step late";
+}
+
+// Sends what enters far away, as a portal does.
+class Sender : public Component {
+public:
+    void OnTriggerEnter2D(Collider2D* other) override {
+        if (Rigidbody2D* body = other->attachedRigidbody()) body->SetPosition({-50, 0});
+    }
+};
+
+TEST_F(ContactCallbacks, WhatAShotPassedComesBeforeWhatStoppedItInTheSameStep) {
+    // A fast ball crosses a thin zone and meets the wall behind it within one step; the zone
+    // sends it away first, and the wall's contact, from where the ball was, is never heard.
+    Box("Wall", {2, 0}, {1, 4})->gameObject()->AddComponent<CallbackLog>()->lines = &m_log;
+    BoxCollider2D* zone = Zone("Zone", {1.4f, 0});
+    zone->SetSize({0.2f, 1});
+    zone->gameObject()->AddComponent<Sender>();
+    Rigidbody2D* ball = Ball({0, 0});
+    ball->SetBullet(true);
+    ball->SetVelocity({40, 0});
+    Step(10);
+    const std::vector<std::string> expected = {"Zone TriggerEnter Ball", "Ball TriggerEnter Zone",
+                                               "Zone TriggerExit Ball", "Ball TriggerExit Zone"};
+    EXPECT_EQ(m_log, expected);
+    EXPECT_LT(ball->position().x, -40);
+}
+
 // Destroys or deactivates the other collider's object when the trigger begins.
 class Remover : public Component {
 public:
