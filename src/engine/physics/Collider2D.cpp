@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/PlatformEffector2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/detail/Box2DMath.h"
@@ -272,7 +273,7 @@ void Collider2D::Attach() {
 void Collider2D::Detach(bool keepContacts) {
     if (!m_body) return;
     PhysicsWorld* world = m_world;
-    auto exits = world->TakePairs(this, keepContacts);
+    auto exits = world->contacts().TakePairs(*this, keepContacts);
     transform()->RemoveObserver(this);
     DestroyShapes();
     if (m_ownsBody) {
@@ -286,7 +287,7 @@ void Collider2D::Detach(bool keepContacts) {
     m_rigidbody = nullptr;
     m_ownsBody = false;
     m_effector.reset();
-    world->EndContacts(std::move(exits));
+    world->contacts().EndContacts(std::move(exits), world->callbacksOnDisable);
 }
 
 void Collider2D::CreateShapes() {

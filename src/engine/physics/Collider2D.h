@@ -44,6 +44,7 @@ class PlatformEffector2D;
 class Rigidbody2D;
 
 namespace physics_detail {
+class ContactTracker;
 class ShapeSink;
 struct ContactPair;
 struct ColliderFrame {
@@ -122,6 +123,7 @@ private:
     friend class PhysicsWorld;
     friend class Rigidbody2D;
     friend class PlatformEffector2D;
+    friend class physics_detail::ContactTracker;  // keeps m_pairs
 
     void OnTransformChanged() override;
     // The nearest enabled Rigidbody2D on this object or a parent, or null.

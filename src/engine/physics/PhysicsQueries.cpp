@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/Box2DMath.h"
+#include "engine/physics/detail/FixtureQuery.h"
 #include "engine/physics/detail/ShapeCast.h"
 
 #include <box2d/box2d.h>
@@ -144,20 +145,14 @@ int PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, fl
         if (!filter.Accepts(*c)) continue;
         const b2Shape& shape = *f->GetShape();
         const b2Transform& fx = f->GetBody()->GetTransform();
-        for (int child = 0; child < shape.GetChildCount(); ++child) {
-            b2AABB box;
-            shape.ComputeAABB(&box, fx, child);
-            if (!b2TestOverlap(reach, box)) continue;
+        physics_detail::ForEachChildIn(*f, reach, [&](int child) {
             const physics_detail::CastResult h =
                 physics_detail::CastShape(circle, 0, xf, shape, child, fx, translation, 0.0f);
-            if (h.startOverlap || (h.startTouching && h.startGap < 0)) {
-                inside.push_back(c);
-                continue;
-            }
-            if (!h.hit) continue;
-            if (h.startTouching && -b2Dot(translation, h.normal) <= 0) continue;
-            hits.push_back({c, h.t, h.point, h.normal, p1 + h.t * translation});
-        }
+            if (h.startOverlap || (h.startTouching && h.startGap < 0)) inside.push_back(c);
+            else if (h.hit && !(h.startTouching && -b2Dot(translation, h.normal) <= 0))
+                hits.push_back({c, h.t, h.point, h.normal, p1 + h.t * translation});
+            return true;
+        });
     }
     std::sort(inside.begin(), inside.end());
     inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
@@ -192,15 +187,11 @@ int PhysicsWorld::OverlapShape(const b2Shape& shape, const ContactFilter2D& filt
         if (!filter.Accepts(*c)) continue;
         const b2Shape& other = *f->GetShape();
         const b2Transform& fx = f->GetBody()->GetTransform();
-        for (int child = 0; child < other.GetChildCount(); ++child) {
-            b2AABB childBox;
-            other.ComputeAABB(&childBox, fx, child);
-            if (!b2TestOverlap(box, childBox)) continue;
-            if (b2TestOverlap(&shape, 0, &other, child, identity, fx)) {
-                found.push_back(c);
-                break;
-            }
-        }
+        physics_detail::ForEachChildIn(*f, box, [&](int child) {
+            if (!b2TestOverlap(&shape, 0, &other, child, identity, fx)) return true;
+            found.push_back(c);
+            return false;
+        });
     }
     return EmitColliders(found, out, size);
 }

@@ -3,12 +3,18 @@
 // Reach it with PhysicsWorld::Get() (= Engine::Instance().RequireModule<PhysicsWorld>()), or use
 // the static Physics2D API, which forwards here. Components create it on first use.
 //
-// One step (OnPhysicsStep, after every FixedUpdate):
-//  1. Pending moves: MovePosition / MoveRotation become one step's velocity; kinematic bodies
-//     that stop at solids are swept first (Rigidbody2D.h). Layer changes are re-filtered.
+// One step (OnPhysicsStep, after every FixedUpdate) has three pieces, each in detail/:
+//  - the move planner (MovePlanner): before Box2D steps, MovePosition / MoveRotation become one
+//    step's velocity and kinematic bodies that stop at solids are swept first (Rigidbody2D.h);
+//    after it, velocities that only served a move are restored;
+//  - the queries (PhysicsQueries.cpp), which the planner, the tracker and the game share;
+//  - the contact tracker (ContactTracker): layer filter and one-way decisions inside Box2D's
+//    step, then, once moved bodies are written to their transforms, the touches and callbacks.
+// In order:
+//  1. Layer changes are re-filtered; the planner prepares the moves.
 //  2. Box2D steps with k_VelocityIterations / k_PositionIterations.
-//  3. Velocities saved in 1 are restored; moved bodies are written to their transforms (the
-//     body being written ignores its own transform notification, so nothing feeds back).
+//  3. The planner finishes; moved bodies are written to their transforms (the body being
+//     written ignores its own transform notification, so nothing feeds back).
 //  4. Contacts Box2D does not make (kinematic against static or kinematic) are computed.
 //  5. Contacts and triggers are compared with the last step's and the callbacks run: one event
 //     per collider pair (Enter, Stay or Exit), the triggers' events first, each group in order
@@ -34,20 +40,15 @@
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/RaycastHit2D.h"
 
-#include <cstdint>
-#include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class b2World;
 class b2Body;
 class b2Fixture;
 class b2Shape;
-struct b2Transform;
 struct b2AABB;
 struct b2BodyDef;
-struct b2WorldManifold;
 
 namespace folio {
 
@@ -55,8 +56,8 @@ class Collider2D;
 class Rigidbody2D;
 
 namespace physics_detail {
-struct ContactPair;
-class WorldCallbacks;
+class ContactTracker;
+class MovePlanner;
 }  // namespace physics_detail
 
 class PhysicsWorld final : public EngineModule {
@@ -102,66 +103,25 @@ public:
 private:
     friend class Collider2D;
     friend class Rigidbody2D;
-    friend class physics_detail::WorldCallbacks;
-
-    struct Event {
-        enum Kind { Enter, Stay, Exit } kind;
-        std::shared_ptr<physics_detail::ContactPair> pair;
-    };
-    struct Touch;
-    struct Decision {
-        bool pass = false;
-        int count = 0;  // Box2D contacts of the pair currently touching
-    };
 
     // Bodies and colliders.
     b2Body* CreateBody(Rigidbody2D* owner, const b2BodyDef& def);
     void DestroyBody(b2Body* body, Rigidbody2D* owner);
-    void AddCollider(Collider2D* c);
+    void AddCollider(Collider2D* c) { m_colliders.push_back(c); }
     void RemoveCollider(Collider2D* c);
     b2Body* ground() const { return m_ground; }
+    physics_detail::ContactTracker& contacts() { return *m_contacts; }
 
-    // Step phases.
-    void PrepareMoves(float dt);
-    void FinishMoves(float dt);
-    void WriteBack();
-    void CollectTouches(std::vector<Touch>& touches);
-    void CollectKinematicTouches(std::vector<Touch>& touches);
-    void UpdatePairs(std::vector<Touch>& touches, std::vector<Event>& events);
-    // Adds a touch of two colliders (ordered by instance id); the manifold's normal points
-    // from `first` into `second`.
-    static void AddTouch(std::vector<Touch>& out, Collider2D* first, Collider2D* second, bool trigger,
-                         const b2WorldManifold* wm, int pointCount);
-
-    // Contacts.
-    std::vector<Event> TakePairs(Collider2D* c, bool keep);
-    // The Exit events of a collider that left the world (see callbacksOnDisable).
-    void EndContacts(std::vector<Event> exits);
-    void Dispatch(const std::vector<Event>& events);
-    void DispatchSide(const Event& e, int side);
-    // An Enter or Stay collected before one of the pair's bodies was teleported.
-    static bool IsStale(const physics_detail::ContactPair& p);
-    void DropPair(const std::shared_ptr<physics_detail::ContactPair>& pair);
-    bool DecidePass(Collider2D* platform, Collider2D* other, float nx, float ny, float rvx, float rvy) const;
-    bool IsPassing(uint64_t key) const;
-    bool ShouldCollide(const Collider2D* a, const Collider2D* b) const;
-
-    // The kinematic sweep (KinematicSweep.cpp): how far `body` gets along `d` this step.
-    void Sweep(Rigidbody2D& body, float& dx, float& dy) const;
     // Fixtures whose broad-phase box meets `box`, each once, in broad-phase order.
     void QueryFixtures(const b2AABB& box, std::vector<b2Fixture*>& out) const;
 
     std::unique_ptr<b2World> m_world;
-    std::unique_ptr<physics_detail::WorldCallbacks> m_callbacks;
-    b2Body* m_ground = nullptr;  // anchors constraint joints
     LayerCollisionMatrix m_matrix;
+    std::unique_ptr<physics_detail::ContactTracker> m_contacts;
+    std::unique_ptr<physics_detail::MovePlanner> m_moves;
+    b2Body* m_ground = nullptr;  // anchors constraint joints
     std::vector<Rigidbody2D*> m_bodies;     // in order of creation
     std::vector<Collider2D*> m_colliders;   // attached, in order of attaching
-    std::map<uint64_t, std::shared_ptr<physics_detail::ContactPair>> m_pairs;  // touching after the last step
-    std::vector<Event> m_pendingExits;  // from colliders that left outside a frame
-    std::unordered_map<uint64_t, Decision> m_decisions;          // one-way decisions, Box2D contacts
-    std::unordered_map<uint64_t, bool> m_kinematicDecisions;      // one-way decisions, adapter contacts
-    float m_maxPlanned = 0;  // longest planned move of this step (sweep margin)
     long long m_stepCount = 0;
 };
 

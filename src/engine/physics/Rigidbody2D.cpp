@@ -118,13 +118,21 @@ void Rigidbody2D::SetRotation(float degrees) {
 }
 
 void Rigidbody2D::MovePosition(Vector2 p) {
-    m_hasMove = true;
-    m_moveTarget = p;
+    m_request.hasMove = true;
+    m_request.target = p;
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
-    m_hasMoveRotation = true;
-    m_moveRotation = degrees;
+    m_request.hasRotation = true;
+    m_request.rotation = degrees;
+}
+
+void Rigidbody2D::WriteBackIfMoved() {
+    if (!m_body->IsEnabled() || m_body->GetType() == b2_staticBody) return;
+    const b2Vec2 p = m_body->GetPosition();
+    const float a = m_body->GetAngle();
+    if (p.x == m_syncedX && p.y == m_syncedY && a == m_syncedAngle) return;
+    WriteTransform(true, a != m_syncedAngle);
 }
 
 void Rigidbody2D::WriteTransform(bool position, bool rotation) {
@@ -323,7 +331,7 @@ b2Body* Rigidbody2D::EnsureBody() {
     m_syncedX = pose.p.x;
     m_syncedY = pose.p.y;
     m_syncedAngle = pose.angle;
-    m_hasMove = m_hasMoveRotation = false;
+    m_request = MoveRequest{};
     transform()->AddObserver(this);
     ApplyConstraintJoint();
     UpdateMass();

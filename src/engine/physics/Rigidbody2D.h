@@ -55,6 +55,7 @@
 #include "engine/physics/PhysicsSettings.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class b2Body;
@@ -64,6 +65,10 @@ namespace folio {
 
 class Collider2D;
 class PhysicsWorld;
+namespace physics_detail {
+class ContactTracker;
+class MovePlanner;
+}  // namespace physics_detail
 
 enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
 
@@ -172,6 +177,8 @@ public:
 private:
     friend class Collider2D;
     friend class PhysicsWorld;
+    friend class physics_detail::ContactTracker;
+    friend class physics_detail::MovePlanner;
 
     void OnTransformChanged() override;
     b2Body* EnsureBody();
@@ -201,16 +208,19 @@ private:
     bool m_writingBack = false;  // the world is writing this body's pose to the transform
     float m_syncedX = 0, m_syncedY = 0, m_syncedAngle = 0;  // pose last exchanged with the transform
 
-    // Per-step state (PhysicsWorld).
-    bool m_hasMove = false, m_hasMoveRotation = false;
-    Vector2 m_moveTarget;
-    float m_moveRotation = 0;  // degrees
-    bool m_restoreVelocity = false;
-    bool m_snapToTarget = false;
-    float m_savedVx = 0, m_savedVy = 0, m_savedW = 0;
-    float m_targetX = 0, m_targetY = 0, m_targetAngle = 0;  // radians
-    float m_stepStartX = 0, m_stepStartY = 0;
-    float m_plannedX = 0, m_plannedY = 0;  // displacement planned for this step
+    // The move asked for by MovePosition / MoveRotation, taken by the next step's plan.
+    struct MoveRequest {
+        bool hasMove = false, hasRotation = false;
+        Vector2 target;
+        float rotation = 0;  // degrees
+    };
+    MoveRequest TakeMoveRequest() { return std::exchange(m_request, MoveRequest{}); }
+    // After a step: writes the body's pose to the transform if the step moved it.
+    void WriteBackIfMoved();
+
+    MoveRequest m_request;
+    int m_planSlot = -1;  // this body's plan during a step (physics_detail::MovePlanner)
+    // What the last step did to the body (see lastStepVelocity, stepStartVelocity).
     Vector2 m_stepVelocity;
     Vector2 m_stepStartVelocity;
     // Counts the teleports (pose set from outside the step); contact events collected before a
