@@ -137,9 +137,19 @@ void ContactTracker::CollectTouches(std::vector<Touch>& touches) const {
             // step has already let a solid behind the trigger stop the body; the overlap is
             // tested here, on the poses this step ended with, so a trigger reports in the step
             // its overlap begins (and ends).
-            if (b2TestOverlap(fa->GetShape(), c->GetChildIndexA(), fb->GetShape(), c->GetChildIndexB(),
-                              fa->GetBody()->GetTransform(), fb->GetBody()->GetTransform()))
-                AddTouch(touches, ColliderOf(fa), ColliderOf(fb), true, nullptr, 0);
+            // Two sleeping bodies have not moved since Box2D's own test.
+            const b2Body* ba = fa->GetBody();
+            const b2Body* bb = fb->GetBody();
+            bool overlap;
+            if (!ba->IsAwake() && !bb->IsAwake()) {
+                overlap = c->IsTouching();
+            } else {
+                const int ia = c->GetChildIndexA(), ib = c->GetChildIndexB();
+                overlap = b2TestOverlap(ChildBox(*fa->GetShape(), ia, ba->GetTransform()),
+                                        ChildBox(*fb->GetShape(), ib, bb->GetTransform())) &&
+                          b2TestOverlap(fa->GetShape(), ia, fb->GetShape(), ib, ba->GetTransform(), bb->GetTransform());
+            }
+            if (overlap) AddTouch(touches, ColliderOf(fa), ColliderOf(fb), true, nullptr, 0);
             continue;
         }
         if (!c->IsTouching() || !c->IsEnabled()) continue;  // disabled: a one-way platform letting a body pass
