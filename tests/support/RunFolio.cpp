@@ -43,10 +43,12 @@ FolioRun RunFolio(const std::string& scenarioText, const std::string& extraArgs)
 }
 
 FolioRun RunFolioFile(const std::string& relativePath, const std::string& extraArgs) {
-    std::ifstream f(std::string(FOLIO_SOURCE_DIR) + "/" + relativePath);
+    std::ifstream f(SourceDir() + "/" + relativePath);
     if (!f) throw std::runtime_error("missing scenario " + relativePath);
     const std::string text((std::istreambuf_iterator<char>(f)), {});
     return RunFolio(text, extraArgs);
 }
+
+std::string SourceDir() { return FOLIO_SOURCE_DIR; }
 
 }  // namespace folio::testsupport

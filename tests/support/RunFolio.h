@@ -22,5 +22,7 @@ struct FolioRun {
 FolioRun RunFolio(const std::string& scenarioText, const std::string& extraArgs = {});
 // Runs a scenario file of the source tree (path relative to the repository root).
 FolioRun RunFolioFile(const std::string& relativePath, const std::string& extraArgs = {});
+// The repository root, for tests that read fixtures of the source tree.
+std::string SourceDir();
 
 }  // namespace folio::testsupport

@@ -10,6 +10,8 @@
 #include "engine/tiled/Tilemap.h"
 
 #include <gmock/gmock.h>
+#include "support/RunFolio.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -92,7 +94,7 @@ class TiledMapConverterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_oldRoot = Resources::Root();
-        Resources::SetRoot(FOLIO_SOURCE_DIR "/tests/engine/tiled/fixtures");
+        Resources::SetRoot(testsupport::SourceDir() + "/tests/engine/tiled/fixtures");
         Template::ClearCache();
         Log::SetConsoleEnabled(false);
         m_listener = Log::Subscribe([this](const std::string& message, const std::string&, LogType type) {
