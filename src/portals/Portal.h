@@ -90,7 +90,7 @@ public:
     // Slides the portal off an edge that cut one side short, if the wall on the other side
     // reaches far enough; false when both sides fail or the far wall is too short.
     bool CorrectPortalPosition();
-    // Another "Portal" collider than this portal's own lies where the portal now stands: its
+    // A "Portal" collider other than this portal's own lies where the portal now stands: its
     // capsule (colliderSize, centred on the pivot) touches it, or it covers either upper corner
     // point (± colliderSize.x along right, colliderSize.y along up), which keeps the portal off
     // a partner low on the wall at an inside corner.
