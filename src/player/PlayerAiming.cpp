@@ -167,20 +167,19 @@ void PlayerCharacterBase::DestroyBullet(GameObject* bullet) {
 // -- the controlled figure: the aim and its beam --
 
 void PlayerCharacter::Aim() {
+    // A wait of its own for every held frame, never cut short by a release: the beam follows
+    // whether a button is held as each wait ends, so a quick re-press inherits the first
+    // press's delay instead of starting a new one.
     if (FireHeld()) {
-        if (!m_AimRoutine.IsRunning()) m_AimRoutine = StartCoroutine(DelayedAim());
+        StartCoroutine(DelayedAim());
         return;
     }
-    if (m_AimRoutine.IsRunning()) StopCoroutine(m_AimRoutine);
     if (BeamHelper* beam = BeamHelper::Instance()) beam->gameObject()->SetActive(false);
 }
 
 Routine PlayerCharacter::DelayedAim() {
     co_await WaitForSeconds(k_AimDelay);
-    while (FireHeld()) {
-        BasicAim();
-        co_await NextFrame();
-    }
+    if (FireHeld()) BasicAim();
 }
 
 void PlayerCharacter::BasicAim() {

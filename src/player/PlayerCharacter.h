@@ -37,11 +37,13 @@ private:
 
     // -- aiming and firing --
 public:
-    // Each frame: a press of either fire button starts the delayed aim; a frame with neither
-    // held ends it and hides the beam.
+    // Each frame: while either fire button is held, starts one more delayed aim; a frame with
+    // neither held hides the beam.
     void Aim();
-    // Waits k_AimDelay, then refreshes the beam every frame while a fire button stays held. One
-    // runs per press, so a quick re-press waits its own delay.
+    // Waits k_AimDelay (scaled seconds), then aims once if a fire button is held at that moment.
+    // The beam therefore shows k_AimDelay after a button went down and is refreshed every frame
+    // from then on; a button released and pressed again within k_AimDelay keeps the first
+    // press's timing.
     Routine DelayedAim();
     // Shows the muzzle turned towards the live target and lays the beam up to the first
     // platform on the aim line (or the target).
@@ -49,7 +51,6 @@ public:
 
 private:
     static constexpr float k_AimDelay = 0.2f;
-    Coroutine m_AimRoutine;
 
     // -- camera follow --
 public:

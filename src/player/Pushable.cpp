@@ -1,5 +1,7 @@
 #include "player/Pushable.h"
 
+#include "engine/audio/AudioClipField.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneManager.h"
@@ -13,12 +15,6 @@
 namespace folio {
 
 namespace {
-void ClipProperty(TypeBuilder<Pushable>& type, std::string_view name, SoundClip Pushable::*clip) {
-    type.Property<std::string>(
-        name, [clip](const Pushable& p) { return (p.*clip).name; },
-        [clip](Pushable& p, std::string value) { (p.*clip).name = std::move(value); });
-}
-
 // The angle about the view axis, in 0 to 360 degrees.
 float ViewAngle(const Transform& t) {
     const float angle = std::fmod(t.eulerAngles().z, 360.0f);
@@ -32,14 +28,12 @@ FOLIO_REGISTER(Pushable) {
     type.Field("playerPushingLeftPosition", &Pushable::playerPushingLeftPosition);
     type.Field("pushablePosition", &Pushable::pushablePosition);
     type.Field("balancer", &Pushable::balancer);
-    ClipProperty(type, "startingPushClip", &Pushable::startingPushClip);
-    ClipProperty(type, "loopPushClip", &Pushable::loopPushClip);
-    ClipProperty(type, "endPushClip", &Pushable::endPushClip);
+    type.Field("pushableAudioSource", &Pushable::pushableAudioSource);
+    type.Field("startingPushClip", &Pushable::startingPushClip);
+    type.Field("loopPushClip", &Pushable::loopPushClip);
+    type.Field("endPushClip", &Pushable::endPushClip);
     type.Property<bool>("Grounded", [](const Pushable& p) { return p.Grounded(); },
                         [](Pushable&, bool) { throw FieldError{"Grounded is read-only"}; });
-    type.Property<std::string>(
-        "playingClip", [](const Pushable& p) { return p.pushableAudioSource.clip.name; },
-        [](Pushable&, std::string) { throw FieldError{"playingClip is read-only"}; });
     type.Operation("StartPushing", &Pushable::StartPushing);
     type.Operation("EndPushing", &Pushable::EndPushing);
 }
@@ -106,17 +100,17 @@ void Pushable::StopInWater() {
     }
 }
 
-void Pushable::StartPushing() {
-    pushableAudioSource.loop = false;
-    pushableAudioSource.clip = startingPushClip;
-    pushableAudioSource.Play();
+void Pushable::PlayPushSound(const AudioClipHandle& clip, bool loop) {
+    AudioSource* source = pushableAudioSource.get();
+    if (!source) return;
+    source->loop = loop;
+    source->clip = clip;
+    source->Play();
 }
 
-void Pushable::EndPushing() {
-    pushableAudioSource.loop = false;
-    pushableAudioSource.clip = endPushClip;
-    pushableAudioSource.Play();
-}
+void Pushable::StartPushing() { PlayPushSound(startingPushClip, false); }
+
+void Pushable::EndPushing() { PlayPushSound(endPushClip, false); }
 
 void Pushable::Move(Vector2 movement) {
     if (!m_Rigidbody2D) return;
@@ -125,11 +119,8 @@ void Pushable::Move(Vector2 movement) {
     if (HasConstraint(frozen, RigidbodyConstraints2D::FreezePositionX)) movement.x = 0;
     if (HasConstraint(frozen, RigidbodyConstraints2D::FreezePositionY)) movement.y = 0;
     m_Rigidbody2D->SetPosition(m_Rigidbody2D->position() + movement);
-    if (!pushableAudioSource.isPlaying()) {
-        pushableAudioSource.clip = loopPushClip;
-        pushableAudioSource.loop = true;
-        pushableAudioSource.Play();
-    }
+    if (const AudioSource* source = pushableAudioSource.get(); source && !source->isPlaying())
+        PlayPushSound(loopPushClip, true);
 }
 
 }  // namespace folio

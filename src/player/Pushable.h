@@ -4,43 +4,27 @@
 // follows her own horizontal step (PlayerCharacterBase::MovePushable). A crate keeps its
 // balancer child upright, draws itself in front of a crate it stands on, and once it has
 // touched water it never slides sideways again. It is Portable, so it passes through portals.
+//
+// Its AudioSource sounds the push: the start clip when Juno takes hold, the loop clip once that
+// is over and the crate moves, and the end clip when she lets go (which silences the loop).
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collision2D.h"
 #include "portals/Portable.h"
 
 #include <array>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace folio {
 
+class AudioSource;
 class Collider2D;
 class Rigidbody2D;
 class SpriteRenderer;
 class Transform;
-
-// A sound clip, by name.
-struct SoundClip {
-    std::string name;
-};
-
-// Where a crate's sounds would play. Folio has no audio engine yet, so playing is silent; the
-// source only remembers what it was last asked to play. A one-shot has no known length here,
-// so it counts as finished at once; a loop plays until the next Play.
-class SoundSource {
-public:
-    SoundClip clip;
-    bool loop = false;
-
-    void Play() { m_Playing = loop; }
-    bool isPlaying() const { return m_Playing; }
-
-private:
-    bool m_Playing = false;
-};
 
 class Pushable : public Portable {
     FOLIO_TYPE(Pushable)
@@ -54,12 +38,16 @@ public:
     Ref<Transform> pushablePosition;
     // A child kept upright while the crate tumbles.
     Ref<Transform> balancer;
-    SoundSource pushableAudioSource;
-    SoundClip startingPushClip, loopPushClip, endPushClip;
+    // Plays the push sounds; none: the crate is silent.
+    Ref<AudioSource> pushableAudioSource;
+    AudioClipHandle startingPushClip, loopPushClip, endPushClip;
 
+    // Plays the start clip once.
     void StartPushing();
+    // Plays the end clip once, in place of whatever the source was sounding.
     void EndPushing();
-    // Shifts the crate at once, outside the simulation; a frozen axis does not move.
+    // Shifts the crate at once, outside the simulation; a frozen axis does not move. Starts the
+    // loop clip when the source has fallen silent.
     void Move(Vector2 movement);
     bool Grounded() const { return m_Grounded; }
 
@@ -73,6 +61,7 @@ private:
     void Balance();
     void UpdateGrounding();
     void StopInWater();
+    void PlayPushSound(const AudioClipHandle& clip, bool loop);
     // The cache is filled by the first crate that finds it holding no living crate: once per
     // level, so stacked crates of a later level are drawn in order too.
     static void FillPushableCache();

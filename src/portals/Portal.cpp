@@ -3,10 +3,12 @@
 #include "engine/audio/AudioClipField.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/ContactFilter2D.h"
 #include "engine/physics/Physics2D.h"
 #include "portals/PortalExitChecker.h"
 #include "portals/PortalHolder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace folio {
@@ -100,12 +102,60 @@ bool Portal::CorrectPortalPosition() {
     return true;
 }
 
+namespace {
+
+// Colliders on the portal layer that one query may report at once: both portals, with room.
+constexpr int k_PortalQueryCapacity = 4;
+
+ContactFilter2D PortalFilter(LayerMask portalLayerMask) {
+    ContactFilter2D filter;
+    filter.useTriggers = true;  // portals are triggers
+    filter.SetLayerMask(portalLayerMask);
+    return filter;
+}
+
+}  // namespace
+
 bool Portal::OverlapWithOtherPortal() const {
     const Transform* t = transform();
     const Vector2 position(t->position()), right(t->right()), up(t->up());
     const Vector2 above = up * colliderSize.y;
-    return Physics2D::OverlapPoint(position + right * colliderSize.x + above, portalLayerMask) ||
-           Physics2D::OverlapPoint(position - right * colliderSize.x + above, portalLayerMask);
+    return OtherPortalAt(position + right * colliderSize.x + above) ||
+           OtherPortalAt(position - right * colliderSize.x + above) || CapsuleOverlapsOtherPortal();
+}
+
+bool Portal::OtherPortalAt(Vector2 point) const {
+    Collider2D* found[k_PortalQueryCapacity];
+    const int count = Physics2D::OverlapPoint(point, PortalFilter(portalLayerMask), found, k_PortalQueryCapacity);
+    return AnyOtherPortal(found, count);
+}
+
+// The capsule where the portal now stands, rebuilt from its parts (a box between two round
+// ends), so that two portals meeting end to end with a gap between them do not count.
+bool Portal::CapsuleOverlapsOtherPortal() const {
+    const Transform* t = transform();
+    const Vector2 centre(t->position()), right(t->right());
+    const float radius = colliderSize.y * 0.5f;
+    const float reach = std::max(colliderSize.x - colliderSize.y, 0.0f) * 0.5f;
+    const ContactFilter2D filter = PortalFilter(portalLayerMask);
+    Collider2D* found[k_PortalQueryCapacity];
+    for (const float side : {-1.0f, 1.0f}) {
+        const int count = Physics2D::OverlapCircle(centre + right * (reach * side), radius, filter, found,
+                                                   k_PortalQueryCapacity);
+        if (AnyOtherPortal(found, count)) return true;
+    }
+    if (reach <= 0) return false;
+    const float degrees = std::atan2(right.y, right.x) * 57.29578f;
+    const int count = Physics2D::OverlapBox(centre, {2 * reach, colliderSize.y}, degrees, filter, found,
+                                            k_PortalQueryCapacity);
+    return AnyOtherPortal(found, count);
+}
+
+// This portal's own collider follows it as it is placed, so it is always in the way of itself.
+bool Portal::AnyOtherPortal(Collider2D* const* found, int count) const {
+    for (int i = 0; i < count; ++i)
+        if (found[i]->gameObject() != gameObject()) return true;
+    return false;
 }
 
 GameObject* Portal::GetOtherEndpoint() const {

@@ -6,7 +6,7 @@
 //
 // Placement (MoveToPosition) asks for solid "Platform" wall 0.5 behind probe points spaced 0.2
 // along the wall, about one portal width to each side, with no "NoPortal" collider 0.2 into the
-// wall; it slides off a wall edge that cuts the probes short on one side and never sits on the
+// wall; it slides off a wall edge that cuts the probes short on one side and never overlaps the
 // other portal. A refused placement leaves the portal exactly where it was.
 //
 // Transit (a collider entering the trigger, objects tagged "Portable" only) moves the object out
@@ -90,8 +90,10 @@ public:
     // Slides the portal off an edge that cut one side short, if the wall on the other side
     // reaches far enough; false when both sides fail or the far wall is too short.
     bool CorrectPortalPosition();
-    // Either upper corner (± colliderSize.x along right, colliderSize.y along up) lies on a
-    // "Portal" collider.
+    // A "Portal" collider other than this portal's own lies where the portal now stands: its
+    // capsule (colliderSize, centred on the pivot) touches it, or it covers either upper corner
+    // point (± colliderSize.x along right, colliderSize.y along up), which keeps the portal off
+    // a partner low on the wall at an inside corner.
     bool OverlapWithOtherPortal() const;
 
     // The partner portal's object; null without a holder.
@@ -109,6 +111,10 @@ private:
     Vector2 ProbePoint(int k) const;
     // Every probe in k = first, first + step, ... (count of them) passes.
     bool ProbesPass(int first, int step, int count) const;
+    bool OtherPortalAt(Vector2 point) const;
+    bool CapsuleOverlapsOtherPortal() const;
+    // Some collider of `found` belongs to another object than this portal.
+    bool AnyOtherPortal(Collider2D* const* found, int count) const;
 
     void PlayerTransit(PlayerCharacterBase& player, Collider2D& collider);
     void ObjectTransit(Portable& portable);

@@ -142,21 +142,51 @@ TEST(AimTest, BeamShowsAfterAFifthOfASecondHeldAndGoesOnRelease) {
     EXPECT_FALSE(level.juno->portalBulletSpawnPoint->activeSelf());  // hidden by the shot
 }
 
-TEST(AimTest, AQuickTapOrAQuickRepressShowsNoBeam) {
-    AimLevel level;
-    level.Aim(k_Muzzle + Vector2{10, 10});
-    bool shown = false;
-    for (int press = 0; press < 3; ++press) {
-        level.Key(KeyCode::Mouse0, true);
-        for (int i = 0; i < 6; ++i) {
-            level.Frames(1);
-            shown = shown || level.BeamShown();
+// Every frame a fire button is held starts its own wait of a fifth of a second, and the beam
+// shows where such a wait ends with a button held, whichever press began it.
+TEST(AimTest, BeamShowsAFifthOfASecondAfterAFrameWithAButtonHeld) {
+    struct Press {
+        float time;  // seconds after the first press
+        bool down;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Press> presses;
+        float shownAt;  // seconds after the first press; negative: never
+    };
+    const Case cases[] = {
+        {"held", {{0, true}}, 0.2f},
+        {"a quick tap", {{0, true}, {0.1f, false}}, -1},
+        {"pressed again at 0.15 s", {{0, true}, {0.1f, false}, {0.15f, true}}, 0.2f},
+        {"pressed again at 0.3 s", {{0, true}, {0.1f, false}, {0.3f, true}}, 0.5f},
+    };
+    constexpr float k_FrameTime = 0.025f;
+    constexpr int k_Frames = 32;  // 0.8 s
+    for (const Case& c : cases) {
+        AimLevel level;
+        level.Aim(k_Muzzle + Vector2{10, 10});
+        float shownAt = -1;
+        int releases = 0;
+        for (int frame = 0; frame < k_Frames; ++frame) {
+            const float time = static_cast<float>(frame) * k_FrameTime;
+            for (const Press& press : c.presses) {
+                if (std::lround(press.time / k_FrameTime) != frame) continue;
+                level.Key(KeyCode::Mouse0, press.down);
+                releases += press.down ? 0 : 1;
+            }
+            level.engine.RunFrame(k_FrameTime);
+            if (shownAt < 0 && level.BeamShown()) shownAt = time;
         }
-        level.Key(KeyCode::Mouse0, false);
-        level.Frames(2);
+        if (c.shownAt < 0) {
+            EXPECT_LT(shownAt, 0) << c.name;
+        } else {
+            // The wait ends in the first frame at or after its end.
+            EXPECT_GE(shownAt, c.shownAt - 1e-4f) << c.name;
+            EXPECT_LT(shownAt, c.shownAt + k_FrameTime) << c.name;
+            EXPECT_TRUE(level.BeamShown()) << c.name;  // and stays while the button is held
+        }
+        EXPECT_EQ(level.Lent(), static_cast<size_t>(releases)) << c.name;  // every release fired
     }
-    EXPECT_FALSE(shown);
-    EXPECT_EQ(level.Lent(), 3u);  // and every tap fired
 }
 
 TEST(AimTest, BeamTextureRepeatsOncePerWholeUnit) {

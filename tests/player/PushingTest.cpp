@@ -3,6 +3,8 @@
 #include "player/Pushable.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -17,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace folio {
 namespace {
@@ -51,6 +56,13 @@ struct CrateLevel {
 };
 
 float X(const Pushable* crate) { return crate->transform()->position().x; }
+
+// What the crate's AudioSource is sounding: its clip, marked when looping; empty when silent.
+std::string Sounding(const Pushable* crate) {
+    const AudioSource* source = crate->GetComponent<AudioSource>();
+    if (!source || !source->isPlaying() || !source->clip) return "";
+    return source->clip->name() + (source->loop ? " (loop)" : "");
+}
 
 TEST(Pushing, NeedsInputTowardsTheCrate) {
     struct Case {
@@ -151,31 +163,52 @@ TEST(Pushing, TheCrateThatOverlappedFirstIsTaken) {
     // A second crate dropped on top, also overlapping her, comes second.
     Pushable* second = CrateLevel::Crate({X(first) + 0.2f, 1.5f});
     level.Frames(10);
-    EXPECT_EQ(first->pushableAudioSource.clip.name, "crate_push_loop");
-    EXPECT_EQ(second->pushableAudioSource.clip.name, "");
+    EXPECT_EQ(Sounding(first), "crate_push_loop (loop)");
+    EXPECT_EQ(Sounding(second), "");
 }
 
-TEST(Pushing, SoundsStartLoopAndEndWhenTheCrateLeaves) {
-    CrateLevel level;
-    Pushable* crate = CrateLevel::Crate({1.5f, 0.5f});
-    level.Frames(10);
-    level.Hold(KeyCode::D);
-    std::string heard;
-    for (int i = 0; i < 30; ++i) {
-        level.Frames(1);
-        const std::string& clip = crate->pushableAudioSource.clip.name;
-        if (!clip.empty() && (heard.empty() || heard.substr(heard.rfind(' ') + 1) != clip)) heard += " " + clip;
-    }
-    EXPECT_EQ(heard, " crate_push_start crate_push_loop");
-    EXPECT_TRUE(crate->pushableAudioSource.isPlaying());
+// The sounds of a push, as the crate's AudioSource plays them, each with the frames it lasted.
+// A push ends when she lets go of the key or when the crate stops overlapping her.
+TEST(Pushing, ACrateSoundsItsStartThenItsLoopAndItsEndWhenThePushStops) {
+    struct Case {
+        const char* name;
+        void (*stop)(CrateLevel&);
+    };
+    const Case cases[] = {
+        {"she lets go", [](CrateLevel& level) { level.Hold(KeyCode::D, false); }},
+        {"the crate leaves her", [](CrateLevel&) { GameObject::Find("Crate/Balancer/TriggerZone")->SetActive(false); }},
+    };
+    // The clips' lengths in frames, give or take the frame in which the next sound takes over.
+    const int startFrames = static_cast<int>(std::lround(AudioClip::Load("crate_push_start")->length() / k_Dt));
+    const int endFrames = static_cast<int>(std::lround(AudioClip::Load("crate_push_end")->length() / k_Dt));
+    for (const Case& c : cases) {
+        CrateLevel level;
+        const Pushable* crate = CrateLevel::Crate({1.5f, 0.5f});
+        level.Frames(10);
+        ASSERT_NE(crate->GetComponent<AudioSource>(), nullptr) << c.name;
+        std::vector<std::pair<std::string, int>> heard;  // each sound and its frames
+        auto listen = [&](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                level.Frames(1);
+                const std::string now = Sounding(crate);
+                if (heard.empty() || heard.back().first != now) heard.emplace_back(now, 0);
+                ++heard.back().second;
+            }
+        };
+        listen(1);
+        level.Hold(KeyCode::D);
+        listen(40);
+        ASSERT_EQ(level.State(), "NoWeapon.Pushing") << c.name;
+        c.stop(level);
+        listen(30);
+        EXPECT_NE(level.State(), "NoWeapon.Pushing") << c.name;
 
-    // Its zone stops overlapping her while pushed: the next check takes none and the crate ends
-    // its sound.
-    GameObject::Find("Crate/Balancer/TriggerZone")->SetActive(false);
-    level.Frames(3);
-    EXPECT_EQ(crate->pushableAudioSource.clip.name, "crate_push_end");
-    EXPECT_FALSE(crate->pushableAudioSource.loop);
-    EXPECT_NE(level.State(), "NoWeapon.Pushing");
+        std::string order;
+        for (const auto& [sound, frames] : heard) order += "[" + sound + "]";
+        ASSERT_EQ(order, "[][crate_push_start][crate_push_loop (loop)][crate_push_end][]") << c.name;
+        EXPECT_NEAR(heard[1].second, startFrames, 1) << c.name;
+        EXPECT_NEAR(heard[3].second, endFrames, 1) << c.name;
+    }
 }
 
 TEST(Crate, InWaterNoLongerMovesSideways) {

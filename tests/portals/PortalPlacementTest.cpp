@@ -4,8 +4,12 @@
 #include "PortalTestLevel.h"
 
 #include "engine/core/Template.h"
+#include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
 #include "portals/PortalBullet.h"
+
+#include "support/JunoOnAFloor.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +18,7 @@
 namespace folio {
 namespace {
 
+using portal_test::k_Dt;
 using portal_test::Layer;
 using portal_test::PortalLevel;
 
@@ -154,6 +159,65 @@ TEST(PortalPlacement, RefusesToSitOnTheOtherPortal) {
     level.holder->GetSecondaryPortal()->SetActive(false);  // nothing else stood in the way
     level.holder->SpawnPortal({0.9f, 0}, {0, 1}, true);
     EXPECT_EQ(level.holder->GetNumberOfPortalsCreated(), 3);
+}
+
+// Juno stands under a flat ceiling and shoots both portals of the game's holder (capsules 1.6
+// along the wall, 0.3 deep) into it: the main portal first, then the secondary one some way
+// along from it. Spots within 2 of her muzzle get their portal at once, farther ones by bullet.
+TEST(PortalPlacement, RefusesAPlaceWhereItWouldOverlapTheOtherPortal) {
+    struct Case {
+        const char* name;
+        float mainX, offset;  // where the main portal goes; how far along the secondary is aimed
+        bool placed;
+    };
+    const Case cases[] = {
+        {"on the same spot, at once", 0, 0, false},
+        {"half over it, at once", 0, 0.8f, false},
+        {"half over it from the other side, at once", 0, -0.8f, false},
+        {"just clear of it, at once", 0, 1.65f, true},
+        // The secondary bullet flies up towards the main portal's near side, short of its trigger.
+        {"a quarter over it, by bullets", -5, 1.2f, false},
+        {"just clear of it, by bullets", -5, 1.65f, true},
+    };
+    constexpr float k_Ceiling = 2.2f;
+    constexpr Vector2 k_Muzzle{0, 1.2f};
+    // A bullet (radius 0.1) touches the ceiling with its centre this far below it.
+    constexpr float k_BulletRadius = 0.1f;
+    for (const Case& c : cases) {
+        Engine engine;
+        const testsupport::JunoOnAFloor page;
+        testsupport::MakeBox({0, k_Ceiling + 0.5f}, {40, 1});
+        PortalHolder* holder = PortalHolder::Instance();
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) engine.RunFrame(k_Dt);
+        };
+        auto shoot = [&](KeyCode key, float x) {
+            const bool atOnce = Vector2::Distance(k_Muzzle, {x, k_Ceiling}) < 2;
+            engine.input().SetMouseWorld(Vector2{x, atOnce ? k_Ceiling : k_Ceiling - k_BulletRadius});
+            engine.input().QueueKey(key, true);
+            frames(2);
+            engine.input().QueueKey(key, false);
+            frames(atOnce ? 2 : static_cast<int>(2.0f / k_Dt));
+        };
+        frames(5);
+        shoot(KeyCode::Mouse0, c.mainX);
+        ASSERT_EQ(holder->GetNumberOfPortalsCreated(), 1) << c.name;
+        const Vector3 main = holder->GetMainPortal()->transform()->position();
+        ASSERT_NEAR(main.x, c.mainX, 0.05f) << c.name;
+
+        const testsupport::LogCapture log;
+        shoot(KeyCode::Mouse1, main.x + c.offset);
+        EXPECT_EQ(holder->GetNumberOfPortalsCreated(), c.placed ? 2 : 1) << c.name;
+        EXPECT_EQ(holder->IsPortalActive(false), c.placed) << c.name;
+        EXPECT_TRUE(log.Mentions("Portal angle correction. Old: 270. New angle: 270")) << c.name;
+        EXPECT_TRUE(log.errors.empty()) << c.name;
+        if (c.placed) {
+            EXPECT_NEAR(holder->GetSecondaryPortal()->transform()->position().x, main.x + c.offset, 0.05f) << c.name;
+        }
+        const Vector3 mainNow = holder->GetMainPortal()->transform()->position();
+        EXPECT_EQ(mainNow.x, main.x) << c.name;  // the portal already there stays put
+        PortalHooks::Clear();
+    }
 }
 
 TEST(PortalPlacement, MultiTagsAndThePlayerRefuseBullets) {
