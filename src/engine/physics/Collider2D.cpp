@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/Refusal.h"
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/PlatformEffector2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -255,11 +256,14 @@ void Collider2D::Attach() {
         m_rigidbody = rb;
         rb->m_colliders.push_back(this);
     } else {
-        const physics_detail::Pose2D pose = physics_detail::PoseOf(*transform());
+        physics_detail::Pose2D pose = physics_detail::PoseOf(*transform());
+        m_poseRefused = false;
+        if (!AcceptStaticPose(pose)) pose = physics_detail::Pose2D{};
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position = pose.p;
         def.angle = pose.angle;
+        def.enabled = !m_poseRefused;
         m_body = m_world->CreateBody(nullptr, def);
         m_ownsBody = true;
     }
@@ -290,6 +294,24 @@ void Collider2D::Detach(bool keepContacts) {
     world->contacts().EndContacts(std::move(exits), world->callbacksOnDisable);
 }
 
+bool Collider2D::AcceptStaticPose(const physics_detail::Pose2D& pose) {
+    if (physics_detail::IsUsable(pose)) {
+        if (m_poseRefused) {
+            m_poseRefused = false;
+            if (m_body) m_body->SetEnabled(true);
+        }
+        return true;
+    }
+    if (!m_poseRefused)
+        physics_detail::Refuse(*this, "its place (" + physics_detail::Text(pose.p.x) + ", " +
+                                          physics_detail::Text(pose.p.y) + ") is not finite or lies beyond " +
+                                          physics_detail::Text(physics::k_MaxCoordinate) +
+                                          " units; it takes no part in physics until it is moved back");
+    m_poseRefused = true;
+    if (m_body) m_body->SetEnabled(false);
+    return false;
+}
+
 void Collider2D::CreateShapes() {
     m_frame = ComputeFrame();
     b2FixtureDef def;
@@ -300,6 +322,12 @@ void Collider2D::CreateShapes() {
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     physics_detail::ShapeSink sink(m_body, m_frame, def, m_fixtures);
     BuildShapes(sink);
+    // Said once per spell of bad geometry, not at every rebuild.
+    if (sink.refused() && !m_shapeRefused)
+        physics_detail::Refuse(*this, "its size, offset or scale puts a point beyond " +
+                                          physics_detail::Text(physics::k_MaxCoordinate) +
+                                          " units or is not finite; that shape is left out");
+    m_shapeRefused = sink.refused();
     m_filterLayer = gameObject()->layer();
     m_body->SetAwake(true);
 }
@@ -322,6 +350,7 @@ void Collider2D::OnTransformChanged() {
         if (m_rigidbody->m_writingBack) return;  // the body moved it; the frame is unchanged
     } else {
         const physics_detail::Pose2D pose = physics_detail::PoseOf(*transform());
+        if (!AcceptStaticPose(pose)) return;
         m_body->SetTransform(pose.p, pose.angle);
         // Bodies resting on a moved static collider must notice it.
         for (b2ContactEdge* e = m_body->GetContactList(); e; e = e->next) e->other->SetAwake(true);

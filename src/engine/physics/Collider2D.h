@@ -46,6 +46,7 @@ class Rigidbody2D;
 namespace physics_detail {
 class ContactTracker;
 class ShapeSink;
+struct Pose2D;
 struct ContactPair;
 struct ColliderFrame {
     float ox = 0, oy = 0;    // local origin, in the body frame
@@ -138,6 +139,8 @@ private:
     void DestroyShapes();
     physics_detail::ColliderFrame ComputeFrame() const;
     void RefreshEffector();
+    // The implicit static body's pose check (see Rigidbody2D::AcceptPose).
+    bool AcceptStaticPose(const physics_detail::Pose2D& pose);
 
     Vector2 m_offset;
     bool m_isTrigger = false;
@@ -152,6 +155,8 @@ private:
     bool m_ownsBody = false;  // the implicit static body
     std::vector<b2Fixture*> m_fixtures;
     physics_detail::ColliderFrame m_frame;
+    bool m_poseRefused = false;   // the implicit static body sits out (see AcceptStaticPose)
+    bool m_shapeRefused = false;  // the last build left geometry out
     int m_filterLayer = 0;  // the object's layer when the shapes were last filtered
     Ref<PlatformEffector2D> m_effector;
     std::vector<std::shared_ptr<physics_detail::ContactPair>> m_pairs;  // in order of beginning

@@ -22,6 +22,11 @@ inline constexpr float k_DefaultBounciness = 0.0f;
 // Geometry smaller than this (a side, a radius, a polygon's area root) makes no shape.
 inline constexpr float k_MinShapeExtent = 0.001f;  // m
 
+// -- Limits of the world --
+// Positions, shape points and sizes beyond this many units from the origin, or not finite, are
+// data mistakes (Box2D would assert or lose all precision): they are refused with an error.
+inline constexpr float k_MaxCoordinate = 1.0e6f;  // units
+
 // -- Kinematic moves (Rigidbody2D::stopsAtSolids) --
 // Gap a blocked kinematic move leaves between the body and what stopped it. Below Box2D's
 // contact margin (0.01 m for polygons), so a resting body still reports the contact.

@@ -6,10 +6,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/Box2DMath.h"
 #include "engine/physics/detail/EnumJson.h"
+#include "engine/physics/detail/Refusal.h"
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace folio {
 
@@ -92,7 +94,30 @@ float Rigidbody2D::rotation() const {
     return a * Mathf::Rad2Deg;
 }
 
+bool Rigidbody2D::AcceptPose(const physics_detail::Pose2D& pose) {
+    if (physics_detail::IsUsable(pose)) {
+        if (m_poseRefused) {
+            m_poseRefused = false;
+            if (m_body) m_body->SetEnabled(m_simulated);
+        }
+        return true;
+    }
+    if (!m_poseRefused)
+        physics_detail::Refuse(*this, "its place (" + physics_detail::Text(pose.p.x) + ", " +
+                                          physics_detail::Text(pose.p.y) + ") is not finite or lies beyond " +
+                                          physics_detail::Text(physics::k_MaxCoordinate) +
+                                          " units; it takes no part in physics until it is moved back");
+    m_poseRefused = true;
+    if (m_body) m_body->SetEnabled(false);
+    return false;
+}
+
 void Rigidbody2D::SetPosition(Vector2 p) {
+    if (!physics_detail::IsUsable(ToB2(p))) {
+        physics_detail::Refuse(*this, "SetPosition(" + physics_detail::Text(p.x) + ", " + physics_detail::Text(p.y) +
+                                          ") refused: not finite or beyond the world's limits");
+        return;
+    }
     if (!m_body) {
         transform()->SetPosition(Vector3(p.x, p.y, transform()->position().z));
         return;
@@ -105,6 +130,10 @@ void Rigidbody2D::SetPosition(Vector2 p) {
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
+    if (!std::isfinite(degrees)) {
+        physics_detail::Refuse(*this, "SetRotation(" + physics_detail::Text(degrees) + ") refused: not finite");
+        return;
+    }
     if (!m_body) {
         const Quaternion r = transform()->rotation();
         const float now = physics_detail::PoseOf(*transform()).angle * Mathf::Rad2Deg;
@@ -118,11 +147,20 @@ void Rigidbody2D::SetRotation(float degrees) {
 }
 
 void Rigidbody2D::MovePosition(Vector2 p) {
+    if (!physics_detail::IsUsable(ToB2(p))) {
+        physics_detail::Refuse(*this, "MovePosition(" + physics_detail::Text(p.x) + ", " + physics_detail::Text(p.y) +
+                                          ") refused: not finite or beyond the world's limits");
+        return;
+    }
     m_request.hasMove = true;
     m_request.target = p;
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
+    if (!std::isfinite(degrees)) {
+        physics_detail::Refuse(*this, "MoveRotation(" + physics_detail::Text(degrees) + ") refused: not finite");
+        return;
+    }
     m_request.hasRotation = true;
     m_request.rotation = degrees;
 }
@@ -156,6 +194,7 @@ void Rigidbody2D::WriteTransform(bool position, bool rotation) {
 void Rigidbody2D::OnTransformChanged() {
     if (m_writingBack || !m_body) return;
     const physics_detail::Pose2D pose = physics_detail::PoseOf(*transform());
+    if (!AcceptPose(pose)) return;
     m_body->SetTransform(pose.p, pose.angle);
     ++m_teleports;
     m_syncedX = pose.p.x;
@@ -171,6 +210,11 @@ void Rigidbody2D::OnTransformChanged() {
 Vector2 Rigidbody2D::velocity() const { return m_body ? FromB2(m_body->GetLinearVelocity()) : m_velocity; }
 
 void Rigidbody2D::SetVelocity(Vector2 v) {
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) {
+        physics_detail::Refuse(*this, "velocity (" + physics_detail::Text(v.x) + ", " + physics_detail::Text(v.y) +
+                                          ") refused: not finite");
+        return;
+    }
     m_velocity = v;
     if (m_body) m_body->SetLinearVelocity(ToB2(v));
 }
@@ -180,24 +224,28 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+    if (!std::isfinite(degreesPerSecond)) {
+        physics_detail::Refuse(*this, "angular velocity " + physics_detail::Text(degreesPerSecond) + " refused: not finite");
+        return;
+    }
     m_angularVelocity = degreesPerSecond;
     if (m_body) m_body->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
-    if (!m_body) return;
+    if (!m_body || !FiniteForce(force)) return;
     if (mode == ForceMode2D::Impulse) m_body->ApplyLinearImpulseToCenter(ToB2(force), true);
     else m_body->ApplyForceToCenter(ToB2(force), true);
 }
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 point, ForceMode2D mode) {
-    if (!m_body) return;
+    if (!m_body || !FiniteForce(force) || !FiniteForce(point)) return;
     if (mode == ForceMode2D::Impulse) m_body->ApplyLinearImpulse(ToB2(force), ToB2(point), true);
     else m_body->ApplyForce(ToB2(force), ToB2(point), true);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-    if (!m_body) return;
+    if (!m_body || !FiniteForce({torque, 0})) return;
     if (mode == ForceMode2D::Impulse) m_body->ApplyAngularImpulse(torque, true);
     else m_body->ApplyTorque(torque, true);
 }
@@ -215,12 +263,29 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     ApplyConstraintJoint();
 }
 
+bool Rigidbody2D::FiniteForce(Vector2 v) const {
+    if (std::isfinite(v.x) && std::isfinite(v.y)) return true;
+    physics_detail::Refuse(*this, "a force or point (" + physics_detail::Text(v.x) + ", " + physics_detail::Text(v.y) +
+                                      ") refused: not finite");
+    return false;
+}
+
 void Rigidbody2D::SetMass(float kg) {
+    if (!(kg > 0) || !std::isfinite(kg)) {
+        physics_detail::Refuse(*this, "mass must be a finite number above 0 kg, not " + physics_detail::Text(kg) +
+                                          "; it stays " + physics_detail::Text(m_mass));
+        return;
+    }
     m_mass = std::max(kg, 1e-4f);
     UpdateMass();
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
+    if (!std::isfinite(scale)) {
+        physics_detail::Refuse(*this, "gravityScale must be finite, not " + physics_detail::Text(scale) + "; it stays " +
+                                          physics_detail::Text(m_gravityScale));
+        return;
+    }
     m_gravityScale = scale;
     if (m_body) {
         m_body->SetGravityScale(scale);
@@ -229,11 +294,21 @@ void Rigidbody2D::SetGravityScale(float scale) {
 }
 
 void Rigidbody2D::SetDrag(float drag) {
+    if (!(drag >= 0) || !std::isfinite(drag)) {
+        physics_detail::Refuse(*this, "drag must be a finite number of at least 0, not " + physics_detail::Text(drag) +
+                                          "; it stays " + physics_detail::Text(m_drag));
+        return;
+    }
     m_drag = drag;
     if (m_body) m_body->SetLinearDamping(drag);
 }
 
 void Rigidbody2D::SetAngularDrag(float drag) {
+    if (!(drag >= 0) || !std::isfinite(drag)) {
+        physics_detail::Refuse(*this, "angularDrag must be a finite number of at least 0, not " +
+                                          physics_detail::Text(drag) + "; it stays " + physics_detail::Text(m_angularDrag));
+        return;
+    }
     m_angularDrag = drag;
     if (m_body) m_body->SetAngularDamping(drag);
 }
@@ -254,7 +329,7 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
 
 void Rigidbody2D::SetSimulated(bool simulated) {
     m_simulated = simulated;
-    if (m_body) m_body->SetEnabled(simulated);
+    if (m_body) m_body->SetEnabled(simulated && !m_poseRefused);
 }
 
 void Rigidbody2D::SetBullet(bool bullet) {
@@ -314,7 +389,9 @@ void Rigidbody2D::ApplyConstraintJoint() {
 b2Body* Rigidbody2D::EnsureBody() {
     if (m_body) return m_body;
     m_world = &PhysicsWorld::Get();
-    const physics_detail::Pose2D pose = physics_detail::PoseOf(*transform());
+    physics_detail::Pose2D pose = physics_detail::PoseOf(*transform());
+    m_poseRefused = false;
+    if (!AcceptPose(pose)) pose = physics_detail::Pose2D{};
     b2BodyDef def;
     def.type = ToB2(m_bodyType);
     def.position = pose.p;
@@ -326,7 +403,7 @@ b2Body* Rigidbody2D::EnsureBody() {
     def.gravityScale = m_gravityScale;
     def.fixedRotation = freezeRotation();
     def.bullet = m_bullet;
-    def.enabled = m_simulated;
+    def.enabled = m_simulated && !m_poseRefused;
     m_body = m_world->CreateBody(this, def);
     m_syncedX = pose.p.x;
     m_syncedY = pose.p.y;

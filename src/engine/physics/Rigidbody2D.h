@@ -68,6 +68,7 @@ class PhysicsWorld;
 namespace physics_detail {
 class ContactTracker;
 class MovePlanner;
+struct Pose2D;
 }  // namespace physics_detail
 
 enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
@@ -186,6 +187,10 @@ private:
     void UpdateMass();
     void ApplyConstraintJoint();
     void WriteTransform(bool position, bool rotation);
+    // False, with an error the first time, for a pose Box2D cannot take; the body then sits out
+    // of the simulation until its transform comes back within the world's limits.
+    bool AcceptPose(const physics_detail::Pose2D& pose);
+    bool FiniteForce(Vector2 v) const;
 
     RigidbodyType2D m_bodyType = RigidbodyType2D::Dynamic;
     float m_mass = physics::k_DefaultMass;
@@ -205,6 +210,7 @@ private:
     b2Joint* m_joint = nullptr;  // holds frozen axes
     std::vector<Collider2D*> m_colliders;
     bool m_disabling = false;
+    bool m_poseRefused = false;  // see AcceptPose
     bool m_writingBack = false;  // the world is writing this body's pose to the transform
     float m_syncedX = 0, m_syncedY = 0, m_syncedAngle = 0;  // pose last exchanged with the transform
 

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsSettings.h"
 
 #include <box2d/box2d.h>
 
@@ -57,6 +58,13 @@ inline b2Vec2 MapPoint(const ColliderFrame& f, Vector2 p) {
 inline float AxisLengthX(const ColliderFrame& f) { return std::sqrt(f.exx * f.exx + f.exy * f.exy); }
 inline float AxisLengthY(const ColliderFrame& f) { return std::sqrt(f.eyx * f.eyx + f.eyy * f.eyy); }
 inline bool IsMirrored(const ColliderFrame& f) { return f.exx * f.eyy - f.exy * f.eyx < 0; }
+
+// A point Box2D can take: finite and within the world's limits (PhysicsSettings.h).
+inline bool IsUsable(const b2Vec2& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= physics::k_MaxCoordinate &&
+           std::fabs(p.y) <= physics::k_MaxCoordinate;
+}
+inline bool IsUsable(const Pose2D& pose) { return IsUsable(pose.p) && std::isfinite(pose.angle); }
 
 // The collider that owns a fixture (fixtures always carry one).
 inline Collider2D* ColliderOf(const b2Fixture* f) {

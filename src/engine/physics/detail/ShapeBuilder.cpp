@@ -91,6 +91,11 @@ void ShapeSink::Create(const b2Shape& shape) {
 
 void ShapeSink::AddConvexBody(const b2Vec2* pts, int count) {
     if (count < 3 || count > b2_maxPolygonVertices) return;
+    for (int i = 0; i < count; ++i)
+        if (!IsUsable(pts[i])) {
+            m_refused = true;
+            return;
+        }
     double area = 0;
     float minEdge = 1e30f;
     for (int i = 0; i < count; ++i) {
@@ -107,6 +112,10 @@ void ShapeSink::AddConvexBody(const b2Vec2* pts, int count) {
 }
 
 void ShapeSink::AddCircleBody(b2Vec2 center, float radius) {
+    if (!IsUsable(center) || !(radius <= physics::k_MaxCoordinate)) {
+        m_refused = true;
+        return;
+    }
     if (!(radius >= physics::k_MinShapeExtent)) return;
     b2CircleShape shape;
     shape.m_p = center;
@@ -171,6 +180,10 @@ void ShapeSink::AddLoop(const std::vector<Vector2>& points) {
     body.reserve(points.size());
     for (const Vector2& p : points) {
         const b2Vec2 q = MapPoint(m_frame, p);
+        if (!IsUsable(q)) {
+            m_refused = true;
+            return;
+        }
         if (!body.empty() && b2DistanceSquared(body.back(), q) <= 4 * b2_linearSlop * b2_linearSlop) continue;
         body.push_back(q);
     }
@@ -185,6 +198,10 @@ void ShapeSink::AddLoop(const std::vector<Vector2>& points) {
 
 void ShapeSink::AddSegment(Vector2 a, Vector2 b) {
     const b2Vec2 p = MapPoint(m_frame, a), q = MapPoint(m_frame, b);
+    if (!IsUsable(p) || !IsUsable(q)) {
+        m_refused = true;
+        return;
+    }
     if (b2Distance(p, q) < physics::k_MinShapeExtent) return;
     b2EdgeShape shape;
     shape.SetTwoSided(p, q);

@@ -16,6 +16,9 @@ public:
         : m_body(body), m_frame(frame), m_def(def), m_out(out) {}
 
     const ColliderFrame& frame() const { return m_frame; }
+    // Some geometry was left out because a point or radius was not finite or lay beyond the
+    // world's limits.
+    bool refused() const { return m_refused; }
 
     // All points are in the collider object's local frame.
     void AddBox(Vector2 center, Vector2 size);
@@ -41,6 +44,7 @@ private:
     ColliderFrame m_frame;
     b2FixtureDef m_def;
     std::vector<b2Fixture*>& m_out;
+    bool m_refused = false;
 };
 
 // Ear-clipping triangulation of a simple polygon (either winding). Triangles come out
