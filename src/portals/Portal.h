@@ -39,11 +39,11 @@ class PlayerCharacterBase;
 class Portal : public Component {
     FOLIO_TYPE(Portal)
 public:
-    // Length of the probe ray into the wall, metres.
+    // Length of the probe ray into the wall, units.
     static constexpr float raycastDistanceForPortalAdjustment = 0.5f;
-    // Spacing of the probe points along the wall, metres.
+    // Spacing of the probe points along the wall, units.
     static constexpr float raycastGap = 0.2f;
-    // Probe points lie this far out from the pivot along up, metres.
+    // Probe points lie this far out from the pivot along up, units.
     static constexpr float raycastPointOffset = 0.05f;
     // Offset along up of the "NoPortal" test point from a probe point (negative: into the wall).
     static constexpr float overlapPointOffset = -0.25f;
@@ -67,7 +67,7 @@ public:
     LayerMask portalLayerMask;
     // Probe positions per side, the centre included: floor(colliderSize.x / raycastGap) + 1.
     int raycastersPerSide = 0;
-    // Size of the capsule trigger, metres.
+    // Size of the capsule trigger, units.
     Vector2 colliderSize;
     Ref<PortalExitChecker> exitChecker;
 

@@ -1,6 +1,6 @@
 #pragma once
 // A rectangle of `size` centred on `offset`, in the object's local frame.
-// Document fields: "size" [w, h] metres (default [1, 1]) and the Collider2D fields.
+// Document fields: "size" [w, h] units (default [1, 1]) and the Collider2D fields.
 
 #include "engine/physics/Collider2D.h"
 

@@ -5,7 +5,7 @@
 // over the seams of tile terrain where a box would snag. Box2D sees three shapes (box, two
 // circles) that act as one collider.
 //
-// Document fields: "size" [w, h] metres (default [0.5, 1]), "direction" 0 | 1 or
+// Document fields: "size" [w, h] units (default [0.5, 1]), "direction" 0 | 1 or
 // "Vertical" | "Horizontal" (default Vertical), and the Collider2D fields.
 
 #include "engine/physics/Collider2D.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A circle of `radius` around `offset`; the radius scales with the larger of the object's x and
-// y scales. Document fields: "radius" metres (default 0.5) and the Collider2D fields.
+// y scales. Document fields: "radius" units (default 0.5) and the Collider2D fields.
 
 #include "engine/physics/Collider2D.h"
 

@@ -16,10 +16,10 @@
 // (outside the frame loop, at the next step; see PhysicsWorld::callbacksOnDisable).
 //
 // Document fields shared by every collider (see Collider2D.cpp):
-//   "offset" [x, y]        shift of the shape in the object's local frame (metres); default 0
+//   "offset" [x, y]        shift of the shape in the object's local frame (units); default 0
 //   "isTrigger" bool       a sensor: reports overlaps, never pushes; default false
 //   "usedByEffector" bool  a PlatformEffector2D on the object makes this collider one-way
-//   "density" number       kg/m², only shapes the mass distribution (Rigidbody2D.mass rules)
+//   "density" number       kg/unit², only shapes the mass distribution (Rigidbody2D.mass rules)
 //   "sharedMaterial" {"friction": f, "bounciness": b}   default friction 0.4, bounciness 0
 
 #include "engine/core/Component.h"

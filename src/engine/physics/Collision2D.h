@@ -21,7 +21,7 @@ class Transform;
 struct ContactPoint2D {
     Vector2 point;   // world contact point
     Vector2 normal;  // unit, out of `collider` into `otherCollider`
-    float separation = 0;  // metres; negative when the shapes overlap
+    float separation = 0;  // units; negative when the shapes overlap
     Vector2 relativeVelocity;  // velocity of `collider`'s body minus that of `otherCollider`'s
     Collider2D* collider = nullptr;       // the other collider
     Collider2D* otherCollider = nullptr;  // this side's collider

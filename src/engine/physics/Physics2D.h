@@ -36,7 +36,7 @@ public:
     static constexpr LayerMask AllLayers() { return LayerMask::Everything(); }
 
     // -- Settings --
-    static Vector2 gravity();  // m/s², default (0, -9.81)
+    static Vector2 gravity();  // units/s², default (0, -9.81)
     static void SetGravity(Vector2 gravity);
     static bool queriesStartInColliders();
     static void SetQueriesStartInColliders(bool report);
@@ -52,7 +52,7 @@ public:
     static LayerMask GetLayerCollisionMask(int layer);
     static void SetLayerCollisionMask(int layer, LayerMask mask);
 
-    // -- Rays. `distance` in metres along the normalised direction; infinity = unlimited. --
+    // -- Rays. `distance` in units along the normalised direction; infinity = unlimited. --
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = Mathf::Infinity,
                                 LayerMask layerMask = DefaultRaycastLayers());
     static int Raycast(Vector2 origin, Vector2 direction, const ContactFilter2D& filter, RaycastHit2D* results,

@@ -43,7 +43,7 @@
 //   "simulated" bool (false: in no contact, query or step)         default true
 //   "useFullKinematicContacts" bool, default true;  "stopsAtSolids" bool, default false
 //   "bullet" bool: continuous collision against dynamic bodies too  default false
-//   "velocity" [x, y] m/s; "angularVelocity" degrees/s              default 0
+//   "velocity" [x, y] units/s; "angularVelocity" degrees/s              default 0
 
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
@@ -116,12 +116,15 @@ public:
     void MoveRotation(float degrees);
 
     // -- Motion --
-    Vector2 velocity() const;  // m/s
+    Vector2 velocity() const;  // units/s
     void SetVelocity(Vector2 velocity);
     float angularVelocity() const;  // degrees/s
     void SetAngularVelocity(float degreesPerSecond);
+    // Force mode: `force` in kg·units/s², acting through the coming step; Impulse: kg·units/s,
+    // a change of momentum at once. A point is in world units.
     void AddForce(Vector2 force, ForceMode2D mode = ForceMode2D::Force);
     void AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode = ForceMode2D::Force);
+    // Force mode: kg·units²/s² (torque about the centre of mass); Impulse: kg·units²/s.
     void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
     Vector2 worldCenterOfMass() const;
     // The body's own motion in the last step, (position after − before) / step: for a
