@@ -1,6 +1,7 @@
 #pragma once
-// Vectors, quaternions and float helpers. World units are the game's units (a tile is one), angles are degrees unless a
-// name says radians, and a 2D vector is a 3D vector with z = 0 wherever the two meet.
+// Vectors, quaternions and float helpers. World units are the game's units (a tile is one),
+// angles are degrees unless a name says radians, and a 2D vector is a 3D vector with z = 0
+// wherever the two meet.
 
 #include <cmath>
 #include <cstdint>
