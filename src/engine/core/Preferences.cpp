@@ -6,13 +6,16 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 #include <system_error>
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace folio {
@@ -24,6 +27,9 @@ namespace {
 
 struct PrefsState {
     bool open = false;
+    // The file exists but could not be read (no permission, a folder): the run plays on with
+    // what it has in memory and never writes over the player's file.
+    bool unreadable = false;
     fs::path path;
     json store = json::object();
 };
@@ -105,6 +111,49 @@ void SetAside(const fs::path& file, const std::string& reason) {
                                      "; no free .corrupt-<n> name to move it to; started with no values");
 }
 
+// The store holds flat keys with numbers and strings; anything else is not a file this game wrote.
+bool IsFlatStore(const json& store) {
+    for (const auto& [key, value] : store.items())
+        if (!value.is_number() && !value.is_string()) return false;
+    return true;
+}
+
+// "<file>.tmp-<pid>-<random>" (and the older "<file>.tmp-<pid>") beside the store, left by a run
+// that was killed while saving: removed when no process of that number is running any more.
+void RemoveStaleTemporaries(const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp-";
+    std::error_code ec;
+    fs::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::string rest = name.substr(prefix.size());
+        long pid = 0;
+        const auto parsed = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        if (parsed.ec != std::errc() || pid <= 0) continue;
+        if (pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            if (it->is_symlink(ignored) || it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
+        }
+    }
+}
+
+// Opens a new temporary file beside the store that cannot be a planted link or an existing file.
+int CreateTemporary(const fs::path& file, fs::path& temp) {
+    static std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+        temp = file;
+        temp += ".tmp-" + std::to_string(::getpid()) + "-" + suffix;
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 bool WriteAll(int fd, const std::string& data) {
     const char* p = data.data();
     size_t left = data.size();
@@ -132,14 +181,21 @@ bool SaveFailed(const fs::path& file, const fs::path& temp, const char* step, in
 void PlayerPrefs::Open(const fs::path& file) {
     PrefsState& state = State();
     state.open = true;
+    state.unreadable = false;
     state.path = file;
     state.store = json::object();
+    RemoveStaleTemporaries(file);
 
     std::string text;
     int err = 0;
     switch (ReadWholeFile(file, text, err)) {
         case ReadResult::Missing: return;
-        case ReadResult::Failed: SetAside(file, "could not be read (" + ErrnoText(err) + ")"); return;
+        case ReadResult::Failed:
+            // Not corrupt, only out of reach: setting it aside would lose the player's progress.
+            state.unreadable = true;
+            Log::Write(LogType::Warning, "PlayerPrefs: '" + file.string() + "' could not be read (" + ErrnoText(err) +
+                                             "); playing with no values, and this run will not save over it");
+            return;
         case ReadResult::Ok: break;
     }
 
@@ -150,6 +206,10 @@ void PlayerPrefs::Open(const fs::path& file) {
     }
     if (!parsed.is_object()) {
         SetAside(file, "does not hold a JSON object");
+        return;
+    }
+    if (!IsFlatStore(parsed)) {
+        SetAside(file, "holds values other than numbers and strings");
         return;
     }
     state.store = std::move(parsed);
@@ -223,6 +283,11 @@ void PlayerPrefs::DeleteAll() { Opened().store = json::object(); }
 bool PlayerPrefs::Save() {
     PrefsState& state = Opened();
     const fs::path& file = state.path;
+    if (state.unreadable) {
+        Log::Write(LogType::Warning,
+                   "PlayerPrefs: not saving over '" + file.string() + "', which could not be read at the start");
+        return false;
+    }
     const std::string text = Dump(state.store);
 
     fs::path folder = file.parent_path();
@@ -232,10 +297,8 @@ bool PlayerPrefs::Save() {
     if (ec) return SaveFailed(file, {}, "creating its folder", ec.value());
 
     // Beside the store, so the rename stays on one file system and is atomic.
-    fs::path temp = file;
-    temp += ".tmp-" + std::to_string(::getpid());
-
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fs::path temp;
+    const int fd = CreateTemporary(file, temp);
     if (fd < 0) return SaveFailed(file, {}, "creating the temporary file", errno);
     if (!WriteAll(fd, text)) {
         const int err = errno;
@@ -275,6 +338,7 @@ std::string PlayerPrefs::DumpValue(std::string_view key) {
 void PlayerPrefs::Close() {
     PrefsState& state = State();
     state.open = false;
+    state.unreadable = false;
     state.path.clear();
     state.store = json::object();
 }

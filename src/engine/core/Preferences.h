@@ -3,8 +3,14 @@
 //
 // Values live in memory until Save(), which writes a temporary file beside the store, flushes it
 // to disk, renames it over the old file and flushes the folder, so a crash or power cut leaves
-// either the old contents or the new ones, never a half-written file. A store file that cannot be
-// read is moved aside (to "<file>.corrupt-<n>") and the game starts with no values and a warning.
+// either the old contents or the new ones, never a half-written file. The temporary file gets a
+// fresh random name and is created exclusively, never through a link; ones left by a killed run
+// are removed at the next Open.
+//
+// A store that was read and is not a flat JSON object of numbers and strings is moved aside (to
+// "<file>.corrupt-<n>") and the game starts with no values and a warning. A store that exists but
+// cannot be read (no permission, a folder) is not corrupt: the game warns, plays with no values
+// and does not save over it.
 
 #include <filesystem>
 #include <string>

@@ -179,6 +179,10 @@ TEST_F(PlayerPrefsTest, UnreadableStoreIsSetAsideAndStartsEmpty) {
         {"empty", "", false},
         {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\xff", 11), false},
         {"second corrupt file", "{oops", true},
+        {"nested value", "{\"level\": {\"deeper\": 1}}", false},
+        {"deeply nested value", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}", false},
+        {"true", "{\"sound\": true}", false},
+        {"null", "{\"level\": null}", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -207,6 +211,58 @@ TEST_F(PlayerPrefsTest, UnreadableStoreIsSetAsideAndStartsEmpty) {
         ASSERT_TRUE(PlayerPrefs::Save());
         EXPECT_EQ(ReadFile(file), "{}");
     }
+}
+
+TEST_F(PlayerPrefsTest, AStoreThatCannotBeReadIsNeitherSetAsideNorSavedOver) {
+    // A folder where the file should be: open succeeds, reading does not.
+    const fs::path file = dir_.path() / "prefs.json";
+    fs::create_directories(file);
+    WriteFile(file / "progress", "kept");
+    LogCapture log;
+    PlayerPrefs::Open(file);
+    ASSERT_EQ(log.Of(LogType::Warning).size(), 1u);
+    EXPECT_NE(log.Of(LogType::Warning)[0].find("could not be read"), std::string::npos);
+    PlayerPrefs::SetInt("level", 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 3) << "the run plays on in memory";
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_EQ(ReadFile(file / "progress"), "kept");
+    EXPECT_FALSE(fs::exists(dir_.path() / "prefs.json.corrupt-1"));
+}
+
+TEST_F(PlayerPrefsTest, SavingNeverWritesThroughALinkAndLeavesNoTemporary) {
+    const fs::path file = dir_.path() / "prefs.json";
+    const fs::path victim = dir_.path() / "victim.txt";
+    WriteFile(victim, "mine");
+    // Where the temporary file used to be named, a link someone else planted.
+    fs::create_symlink(victim, dir_.path() / ("prefs.json.tmp-" + std::to_string(::getpid())));
+    PlayerPrefs::Open(file);
+    PlayerPrefs::SetString("name", "Juno");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(ReadFile(victim), "mine");
+    EXPECT_EQ(ReadFile(file), "{\"name\":\"Juno\"}");
+    int temporaries = 0;
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+        if (entry.path().filename().string().rfind("prefs.json.tmp-", 0) == 0 && !entry.is_symlink()) ++temporaries;
+    EXPECT_EQ(temporaries, 0);
+}
+
+TEST_F(PlayerPrefsTest, TemporariesLeftByKilledRunsAreRemovedAtOpen) {
+    // The number of a process that has ended.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const fs::path file = dir_.path() / "prefs.json";
+    const std::string dead = "prefs.json.tmp-" + std::to_string(gone);
+    const std::string alive = "prefs.json.tmp-" + std::to_string(::getppid()) + "-0123456789abcdef";
+    for (const std::string& name : {dead, dead + "-0123456789abcdef", alive, std::string("other.json.tmp-1")})
+        WriteFile(dir_.path() / name, "{}");
+    PlayerPrefs::Open(file);
+    EXPECT_FALSE(fs::exists(dir_.path() / dead));
+    EXPECT_FALSE(fs::exists(dir_.path() / (dead + "-0123456789abcdef")));
+    EXPECT_TRUE(fs::exists(dir_.path() / alive)) << "a running game may be saving";
+    EXPECT_TRUE(fs::exists(dir_.path() / "other.json.tmp-1"));
 }
 
 TEST_F(PlayerPrefsTest, SaveThatCannotWriteReturnsFalseAndLogsAnError) {
