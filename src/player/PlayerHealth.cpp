@@ -199,9 +199,11 @@ Routine PlayerCharacterBase::Flicker() {
     // The time is counted in whole toggles: summed, thirty tenths of a second come to less than
     // three seconds, and one more toggle would run the flicker past the end of the shield.
     constexpr float k_Tolerance = 1e-4f;
-    for (int toggles = 0;
-         damageable && static_cast<float>(toggles) * flickeringDuration < damageable->invulnerabilityDuration - k_Tolerance;
-         ++toggles) {
+    auto flickering = [this](int toggles) {
+        return damageable &&
+               static_cast<float>(toggles) * flickeringDuration < damageable->invulnerabilityDuration - k_Tolerance;
+    };
+    for (int toggles = 0; flickering(toggles); ++toggles) {
         if (spriteRenderer) spriteRenderer->SetEnabled(!spriteRenderer->enabled());
         if (m_FlickeringWait) co_await WaitForSeconds(*m_FlickeringWait);
         else co_await NextFrame{};

@@ -252,9 +252,10 @@ private:
         for (size_t i = 0; i < thresholds.size(); ++i) {
             const std::string entryPlace = Index(place, "thresholds", i);
             RequireObject(thresholds[i], entryPlace);
-            const json* above = Member(thresholds[i], "above");
-            if (!above) Fail(entryPlace, "missing \"above\"");
-            AnimatorClipThreshold t{Number(thresholds[i], "above", 0, entryPlace), RequireClip(thresholds[i], entryPlace)};
+            if (!Member(thresholds[i], "above")) Fail(entryPlace, "missing \"above\"");
+            AnimatorClipThreshold t;
+            t.above = Number(thresholds[i], "above", 0, entryPlace);
+            t.clip = RequireClip(thresholds[i], entryPlace);
             if (!s.clipThresholds.empty() && t.above <= s.clipThresholds.back().above)
                 Fail(entryPlace, "thresholds must rise from one entry to the next");
             s.clipThresholds.push_back(t);

@@ -327,8 +327,11 @@ TEST_F(AnimatorTest, ClipChosenByAParameterChangesWithinTheState) {
         const char* clip;
         const char* frame;  // after a quarter more
     };
-    const std::vector<Look> looks = {
-        {0, "Idle", "idle_0"}, {-1, "Run", "run_2"}, {6, "Door", "door_3"}, {0.1f, "Idle", "idle_0"}, {2, "Run", "run_1"}};
+    const std::vector<Look> looks = {{0, "Idle", "idle_0"},
+                                     {-1, "Run", "run_2"},
+                                     {6, "Door", "door_3"},
+                                     {0.1f, "Idle", "idle_0"},
+                                     {2, "Run", "run_1"}};
     m_animator->Play("Move");
     float time = 0;
     for (const Look& look : looks) {
