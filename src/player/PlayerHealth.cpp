@@ -184,6 +184,10 @@ void PlayerCharacterBase::Respawn(bool resetHealth, bool /*useCheckpoint*/) {
     if (resetHealth && damageable) damageable->SetHealth(damageable->startingHealth);
     if (m_Animator) m_Animator->ResetTrigger(k_HashHurtPara);
     if (m_FlickerRoutine) StopFlickering();
+    // The respawn state zeroes the move vector too, but only in the state machine's update, and
+    // the next physics step hands the motor the move vector before that: a fall would carry
+    // her one step on at the start point.
+    m_MoveVector = Vector2::zero();
     if (m_Animator) m_Animator->SetTrigger(k_HashRespawnPara);
     UpdateFacing(m_StartingFacingLeft);
     ObjectTeleporter::Teleport(gameObject(), Vector3{m_StartingPosition.x, m_StartingPosition.y, 0});
@@ -192,12 +196,17 @@ void PlayerCharacterBase::Respawn(bool resetHealth, bool /*useCheckpoint*/) {
 void PlayerCharacterBase::StartFlickering() { m_FlickerRoutine = StartCoroutine(Flicker()); }
 
 Routine PlayerCharacterBase::Flicker() {
-    float t = 0;
-    while (damageable && t < damageable->invulnerabilityDuration) {
+    // The time is counted in whole toggles: summed, thirty tenths of a second come to less than
+    // three seconds, and one more toggle would run the flicker past the end of the shield.
+    constexpr float k_Tolerance = 1e-4f;
+    auto flickering = [this](int toggles) {
+        return damageable &&
+               static_cast<float>(toggles) * flickeringDuration < damageable->invulnerabilityDuration - k_Tolerance;
+    };
+    for (int toggles = 0; flickering(toggles); ++toggles) {
         if (spriteRenderer) spriteRenderer->SetEnabled(!spriteRenderer->enabled());
         if (m_FlickeringWait) co_await WaitForSeconds(*m_FlickeringWait);
         else co_await NextFrame{};
-        t += flickeringDuration;
     }
     if (spriteRenderer) spriteRenderer->SetEnabled(true);
 }

@@ -38,9 +38,11 @@ TEST(FirstPage, WalkthroughReachesTheFarWall) {
         const auto pastGap = run.Dump("Juno", "transform.position", 3);
         EXPECT_GT(pastGap[0].get<float>(), 42);
         EXPECT_NEAR(pastGap[1].get<float>(), 2, 0.02);
-        EXPECT_EQ(run.Dump("Juno", "Animator.state", 0), "NoWeapon.Run");
+        EXPECT_EQ(run.Dump("Juno", "Animator.state", 0), "NoWeapon.Locomotion");
+        EXPECT_EQ(run.Dump("Juno", "Animator.clip", 0), "Run");
         EXPECT_EQ(run.Dump("Juno", "Animator.state", 1), "NoWeapon.Crouch");
-        EXPECT_EQ(run.Dump("Juno", "Animator.state", 2), "NoWeapon.Idle");
+        EXPECT_EQ(run.Dump("Juno", "Animator.state", 2), "NoWeapon.Locomotion");
+        EXPECT_EQ(run.Dump("Juno", "Animator.clip", 2), "Idle");
 
         // At the far wall, through the exit area in front of it (x = 60..63).
         const auto end = run.Dump("Juno", "transform.position", 4);

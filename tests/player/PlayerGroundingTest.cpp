@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
-#include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "foundation/CharacterController2D.h"
 
@@ -82,23 +81,36 @@ TEST(PlayerGrounding, CeilingStopsTheRiseBeforeGravity) {
     EXPECT_FLOAT_EQ(level.body->GetMoveVector().y, -50 * k_Dt);
 }
 
+// She drops onto a floor through real physics steps; the landing's contact is what clears the
+// flag a portal transit left, unless the floor is a portal or she is still in the transit.
 TEST(PlayerGrounding, FirstContactOutsidePortalsClearsTheTeleportFlag) {
-    Level level;
-    GameObject* portal = level.Box({5, 5}, {1, 1});
-    portal->SetTag("Portal");
-    GameObject* wall = level.Box({-5, 5}, {1, 1});
-    Collision2D touch;
-    touch.collider = portal->GetComponent<BoxCollider2D>();
-    level.body->isJustTeleported = true;
-    level.body->OnCollisionEnter2D(touch);
-    EXPECT_TRUE(level.body->isJustTeleported);
-    touch.collider = wall->GetComponent<BoxCollider2D>();
-    level.body->isInPortalTransition = true;
-    level.body->OnCollisionEnter2D(touch);
-    EXPECT_TRUE(level.body->isJustTeleported);  // still inside the transition
-    level.body->isInPortalTransition = false;
-    level.body->OnCollisionEnter2D(touch);
-    EXPECT_FALSE(level.body->isJustTeleported);
+    struct Case {
+        const char* name;
+        const char* floorTag;
+        bool inTransition;
+        bool stillTeleported;
+    };
+    const Case cases[] = {
+        {"OnPlainGround", "Untagged", false, false},
+        {"OnAPortal", "Portal", false, true},
+        {"StillInTheTransit", "Untagged", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level level;
+        level.Box({0, -0.5f}, {8, 1})->SetTag(c.floorTag);
+        level.figure->transform()->SetPosition({0, 3, 0});
+        level.Frames(1);
+        level.body->isJustTeleported = true;
+        level.body->isInPortalTransition = c.inTransition;
+        level.Frames(5);
+        ASSERT_FALSE(level.motor->IsGrounded()) << "still falling";
+        EXPECT_TRUE(level.body->isJustTeleported) << "nothing touched yet";
+        level.Frames(40);
+        ASSERT_TRUE(level.motor->IsGrounded());
+        EXPECT_NEAR(level.figure->transform()->position().y, 0, 0.02f);
+        EXPECT_EQ(level.body->isJustTeleported, c.stillTeleported);
+    }
 }
 
 TEST(PlayerGrounding, GravityFlipLowersByTheCapsuleHeight) {

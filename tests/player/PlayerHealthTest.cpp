@@ -16,8 +16,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "foundation/CharacterController2D.h"
 #include "foundation/Damageable.h"
 #include "foundation/Damager.h"
 #include "foundation/ObjectTeleporter.h"
@@ -28,6 +30,8 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace folio {
 namespace {
@@ -88,6 +92,18 @@ protected:
         damager->disableDamageAfterHit = true;
         go->SetActive(true);
         return damager;
+    }
+    // A hazard box of `size` centred at `centre`.
+    Damager* HazardBox(Vector2 centre, Vector2 size, bool forceRespawn, int damage = 1) {
+        Damager* damager = Hazard({0, 0}, forceRespawn, damage);
+        damager->transform()->SetPosition(centre);
+        damager->size = size;
+        return damager;
+    }
+    std::string State() const { return std::string(juno_->animator()->GetCurrentAnimatorStateInfo(0).fullPath); }
+    void UntilControlReturns() {
+        for (int i = 0; i < 500 && !input_->HaveControl(); ++i) Frames(1);
+        ASSERT_TRUE(input_->HaveControl());
     }
     bool FailureScreenLoaded() { return engine_->scenes().GetSceneByName(PlayerCharacterBase::k_LevelFailedSceneName); }
 
@@ -202,13 +218,7 @@ TEST_F(PlayerHealthTest, AHazardThatForcesARespawnSendsHerBackToTheStart) {
     EXPECT_EQ(health_->CurrentHealth(), 4);
     EXPECT_TRUE(health_->IsInvulnerable());
     EXPECT_FALSE(input_->HaveControl()) << "input is released for the respawn";
-    int hiddenFrames = 0;
-    for (int i = 0; i < 10; ++i) {
-        Frames(1);
-        hiddenFrames += juno_->spriteRenderer->enabled() ? 0 : 1;
-    }
-    EXPECT_GT(hiddenFrames, 0) << "she flickers while invulnerable";
-    Seconds(0.3f + 1.0f + 0.1f - 0.2f);
+    Seconds(0.3f + 1.0f + 0.1f);
     EXPECT_FLOAT_EQ(juno_->transform()->position().x, start.x);
     EXPECT_GT(juno_->GetFacing(), 0) << "facing as she did at the start";
     Seconds(1.2f);
@@ -216,6 +226,35 @@ TEST_F(PlayerHealthTest, AHazardThatForcesARespawnSendsHerBackToTheStart) {
     EXPECT_EQ(health_->CurrentHealth(), 4) << "hit points are not restored";
     EXPECT_TRUE(juno_->spriteRenderer->enabled()) << "the respawn stops the flicker";
     EXPECT_FALSE(FailureScreenLoaded());
+}
+
+// The flicker shows the shield: she is hidden and shown in turn, a tenth of a second each, for
+// the three seconds of invulnerability, and ends shown. Played at the game's own 1/60 s frames.
+TEST_F(PlayerHealthTest, AHitMakesHerFlickerEveryTenthOfASecondForAsLongAsSheIsShielded) {
+    StartPage();
+    Hazard({-1, 0}, false);
+    // Runs of equal visibility, in frames, from the first hidden frame on.
+    std::vector<std::pair<bool, int>> runs;
+    int shieldedFrames = 0;
+    for (int i = 0; i < 240; ++i) {
+        engine_->RunFrame(1.0f / 60);
+        shieldedFrames += health_->IsInvulnerable() ? 1 : 0;
+        const bool shown = juno_->spriteRenderer->enabled();
+        if (runs.empty() && shown) continue;
+        if (runs.empty() || runs.back().first != shown) runs.emplace_back(shown, 0);
+        ++runs.back().second;
+    }
+    EXPECT_EQ(health_->CurrentHealth(), 4);
+    EXPECT_EQ(shieldedFrames, 180);
+    ASSERT_EQ(runs.size(), 30u) << "15 times hidden and shown again";
+    int flickerFrames = 0;
+    for (size_t i = 0; i + 1 < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].first, i % 2 == 1) << "run " << i;
+        EXPECT_EQ(runs[i].second, 6) << "run " << i << ": a tenth of a second";
+        flickerFrames += runs[i].second;
+    }
+    EXPECT_TRUE(runs.back().first) << "shown at the end, and for good";
+    EXPECT_EQ(flickerFrames + 6, shieldedFrames) << "the last toggle shows her a tenth before the shield ends";
 }
 
 TEST_F(PlayerHealthTest, AFatalHitKillsHerAndFailsThePageASecondLater) {
@@ -233,6 +272,59 @@ TEST_F(PlayerHealthTest, AFatalHitKillsHerAndFailsThePageASecondLater) {
     EXPECT_TRUE(FailureScreenLoaded());
     // Still lying where she fell: no respawn, and the hurt of the same hit did not stand her up.
     EXPECT_TRUE(juno_->animator()->GetCurrentAnimatorStateInfo(0).IsName("NoWeapon.DeadLanding"));
+}
+
+// A forced respawn ends with the respawn state taken, so nothing of it is left armed: a fatal
+// hit afterwards leaves her lying where she fell, whatever the keys say, until the page fails.
+TEST_F(PlayerHealthTest, ADeathAfterAForcedRespawnStaysDead) {
+    StartPage();
+    Hazard({1, 0}, true);
+    Frames(2);
+    ASSERT_FALSE(input_->HaveControl());
+    UntilControlReturns();
+    EXPECT_FALSE(juno_->animator()->GetBool("Respawn")) << "the respawn was taken";
+    Seconds(1.5f);  // out of the shield the first hit gave her
+    ASSERT_FALSE(health_->IsInvulnerable());
+    Hazard({-1, 0}, false, 4);
+    Frames(2);
+    ASSERT_EQ(health_->CurrentHealth(), 0);
+    engine_->input().QueueKey(KeyCode::D, true);
+    Seconds(0.3f);  // thrown, landed and slid to a stop
+    const float lying = juno_->transform()->position().x;
+    for (int i = 0; i < 100 && !FailureScreenLoaded(); ++i) {
+        Frames(1);
+        EXPECT_TRUE(State() == "NoWeapon.Dead" || State() == "NoWeapon.DeadLanding") << State();
+        EXPECT_NEAR(juno_->transform()->position().x, lying, 1e-4f) << "she does not run";
+    }
+    EXPECT_TRUE(FailureScreenLoaded());
+    engine_->input().QueueKey(KeyCode::D, false);
+}
+
+// Falling into a pit that sends her back: whatever speed the fall had, she arrives at the start
+// standing still.
+TEST_F(PlayerHealthTest, AForcedRespawnBringsHerBackStandingStill) {
+    StartPage();
+    const Vector3 start = juno_->transform()->position();
+    ObjectTeleporter::Teleport(juno_->gameObject(), Vector3{45, 0, 0});  // past the floor's end
+    HazardBox({45, -4}, {4, 1}, true);
+    bool arrived = false;
+    for (int i = 0; i < 500 && !arrived; ++i) {
+        Frames(1);
+        arrived = juno_->transform()->position().x == start.x;
+    }
+    ASSERT_TRUE(arrived);
+    EXPECT_FALSE(input_->HaveControl()) << "still in the fade";
+    EXPECT_EQ(juno_->GetMoveVector(), Vector2(0, 0)) << "arrived with the fall's speed";
+    Frames(1);
+    EXPECT_EQ(juno_->motor()->Velocity(), Vector2(0, 0)) << "moved by the fall's speed in her first step back";
+    EXPECT_EQ(State(), "NoWeapon.Respawn");
+    while (!input_->HaveControl()) {
+        Frames(1);
+        EXPECT_NEAR(juno_->transform()->position().y, start.y, 1e-3f);
+        EXPECT_FLOAT_EQ(juno_->transform()->position().x, start.x);
+        EXPECT_TRUE(juno_->motor()->IsGrounded());
+    }
+    EXPECT_FALSE(juno_->animator()->GetBool("Respawn")) << "the respawn was taken";
 }
 
 TEST_F(PlayerHealthTest, HitsWhileHerInputIsReleasedLeaveHerUnmovedButShielded) {

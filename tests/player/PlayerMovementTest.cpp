@@ -1,13 +1,21 @@
-// The body's movement operations on their own, at the physics step's dt, with scripted input.
+// The body's movement operations on their own, at the physics step's dt, with scripted input;
+// then Juno from the game's templates on a floor, played through real frames with keys.
 
 #include "player/PlayerCharacterBase.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/input/Input.h"
+#include "foundation/CharacterController2D.h"
 #include "input/PlayerInputBase.h"
 
+#include "support/JunoOnAFloor.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace folio {
 namespace {
@@ -88,19 +96,6 @@ TEST(PlayerMovement, StandingSettlesAtThreeStepsOfGravity) {
     EXPECT_FLOAT_EQ(b.body->GetMoveVector().y, -50 * k_Dt * 3);
 }
 
-TEST(PlayerMovement, HeldJumpPeaksAfterFourTenths) {
-    Body b;
-    b.controls.jump.Held = true;
-    b.body->SetVerticalMovement(20);
-    int rising = 0;
-    while (b.body->GetMoveVector().y > 0) {
-        b.body->UpdateJump();
-        b.body->AirborneVerticalMovement();
-        ++rising;
-    }
-    EXPECT_EQ(rising, 20);  // 20 / (50 x 0.02) steps: 0.4 s
-}
-
 TEST(PlayerMovement, ReleasedJumpIsCutUnlessJustTeleported) {
     for (const bool teleported : {false, true}) {
         Body b;
@@ -161,6 +156,87 @@ TEST(PlayerMovement, GravityFlipTurnsAboutTheOriginAndReversesTheRun) {
     EXPECT_EQ(b.body->GetFacing(), -1);
     EXPECT_FLOAT_EQ(b.body->GetMoveVector().x, -4);
 }
+
+// Juno on a long floor, the game's frame loop and the keyboard.
+struct JunoPage {
+    Engine engine;
+    testsupport::JunoOnAFloor page;
+    float frameTime;
+
+    explicit JunoPage(float frameTime) : frameTime(frameTime) { Frames(10); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.RunFrame(frameTime);
+    }
+    void Key(KeyCode key, bool down) { engine.input().QueueKey(key, down); }
+    float Height() const { return page.juno->transform()->position().y; }
+    bool Grounded() const { return page.juno->motor()->IsGrounded(); }
+};
+
+// The jump's arc through the loop. The press is read in the frame's update, after its physics
+// step, so the jump starts in the next step; 20 up, 1 less each step under gravity (2 more while
+// Space is up), and the step into the airborne state and its first one run no body logic, so
+// the held jump peaks 4.96 up rather than the 4.2 of the bare steps.
+TEST(PlayerMovement, AJumpPeaksWhereTheLoopTakesIt) {
+    struct Case {
+        const char* name;
+        int heldFrames;  // with Space down, one physics step each
+        float apex;     // units above the floor
+        int stepsToApex;
+    };
+    const Case cases[] = {
+        {"Held", 1000, 4.96f, 24},
+        {"TappedForOneFrame", 1, 2.56f, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JunoPage p(k_Dt);  // one physics step a frame
+        ASSERT_TRUE(p.Grounded());
+        p.Key(KeyCode::Space, true);
+        float apex = 0;
+        int apexStep = 0;
+        for (int step = 1; step <= 60; ++step) {
+            if (step == c.heldFrames + 1) p.Key(KeyCode::Space, false);
+            p.Frames(1);
+            if (p.Height() > apex) {
+                apex = p.Height();
+                apexStep = step;
+            }
+        }
+        EXPECT_NEAR(apex, c.apex, 0.005f);
+        EXPECT_EQ(apexStep, c.stepsToApex);
+        EXPECT_NEAR(p.Height(), 0, 0.01f) << "back on the floor";
+    }
+}
+
+// Running right, then turning round to the left: a press of Space on any frame of the turn
+// jumps. Frames are the game's own 1/60 s, so the presses fall on and between physics steps.
+class PlayerJumpWhileTurning : public ::testing::TestWithParam<int> {};
+
+TEST_P(PlayerJumpWhileTurning, EveryPressOnTheGroundJumps) {
+    const int delay = GetParam();  // frames from the reversal to the press
+    JunoPage p(1.0f / 60);
+    p.Key(KeyCode::D, true);
+    p.Frames(30);
+    ASSERT_GT(p.page.juno->GetMoveVector().x, 9.9f) << "running right at full speed";
+    p.Key(KeyCode::D, false);
+    p.Key(KeyCode::A, true);
+    p.Frames(delay);
+    ASSERT_TRUE(p.Grounded());
+    p.Key(KeyCode::Space, true);
+    p.Frames(1);
+    p.Key(KeyCode::Space, false);
+    float apex = 0;
+    for (int i = 0; i < 30; ++i) {
+        p.Frames(1);
+        apex = std::max(apex, p.Height());
+    }
+    EXPECT_GT(apex, 2.0f) << "a tapped jump rises over 2 units";
+}
+
+INSTANTIATE_TEST_SUITE_P(PressDelays, PlayerJumpWhileTurning, ::testing::Range(1, 16),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Pressed" + std::to_string(info.param) + "FramesAfterTheReversal";
+                         });
 
 }  // namespace
 }  // namespace folio

@@ -125,7 +125,7 @@ TEST(Pushing, WalkingOnTopOfACrateIsNoPush) {
     level.Frames(10);
     level.Hold(KeyCode::D);
     level.Frames(4);
-    EXPECT_EQ(level.State(), "NoWeapon.Run");
+    EXPECT_EQ(level.State(), "NoWeapon.Locomotion");
     EXPECT_GT(level.juno->transform()->position().y, 0.9f);
     EXPECT_NEAR(X(crate), 0, 0.01f);
 }

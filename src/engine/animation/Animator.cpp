@@ -221,8 +221,22 @@ const AnimatorState& Animator::StateAt(int layer, int state) const {
     return m_controller->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
 }
 
+int Animator::ClipIndex(int layer, int state) const {
+    const AnimatorState& s = StateAt(layer, state);
+    if (s.clipParameter < 0) return s.clip;
+    const ParameterValue& v = m_values[static_cast<size_t>(s.clipParameter)];
+    float value = m_controller->parameters()[static_cast<size_t>(s.clipParameter)].type == AnimatorParameterType::Int
+                      ? static_cast<float>(v.i)
+                      : v.f;
+    if (s.clipByMagnitude) value = std::fabs(value);
+    int clip = s.clip;
+    for (const AnimatorClipThreshold& t : s.clipThresholds)
+        if (value > t.above) clip = t.clip;
+    return clip;
+}
+
 const AnimationClip* Animator::ClipOf(int layer, int state) const {
-    const int clip = StateAt(layer, state).clip;
+    const int clip = ClipIndex(layer, state);
     return clip >= 0 ? &m_controller->clips()[static_cast<size_t>(clip)] : nullptr;
 }
 
@@ -235,7 +249,7 @@ AnimatorStateInfo Animator::Info(int layer, const Slot& slot) const {
     info.shortNameHash = s.shortNameHash;
     info.fullPathHash = s.fullPathHash;
     info.normalizedTime = slot.time;
-    info.length = m_controller->StateLength(s);
+    info.length = m_controller->ClipLength(ClipIndex(layer, slot.state));
     info.speed = s.speed;
     info.speedMultiplier = s.speedParameter >= 0 ? m_values[static_cast<size_t>(s.speedParameter)].f : 1.0f;
     info.loop = s.loop;
@@ -245,6 +259,13 @@ AnimatorStateInfo Animator::Info(int layer, const Slot& slot) const {
 const Animator::Slot& Animator::ShownSlot(int layer) const {
     const LayerPlayback& p = m_layers[layer];
     return p.inTransition() && p.elapsed * 2 >= p.duration ? p.next : p.current;
+}
+
+const std::string& Animator::GetShownClipName(int layer) const {
+    static const std::string k_None;
+    if (!CheckLayer(layer)) return k_None;
+    const AnimationClip* clip = ClipOf(layer, ShownSlot(layer).state);
+    return clip ? clip->name : k_None;
 }
 
 const std::string& Animator::currentSpriteFrame() const {
@@ -285,6 +306,10 @@ FOLIO_REGISTER(Animator) {
     type.Property<std::string>(
         "state", [](const Animator& a) { return std::string(a.GetCurrentAnimatorStateInfo(0).fullPath); },
         [](Animator&, std::string) { throw FieldError{"state is read-only; use Play"}; });
+    // The clip the first layer shows, for state dumps; read-only.
+    type.Property<std::string>(
+        "clip", [](const Animator& a) { return a.GetShownClipName(0); },
+        [](Animator&, std::string) { throw FieldError{"clip is read-only"}; });
     type.Operation("SetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::SetTrigger));
     type.Operation("ResetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::ResetTrigger));
 }

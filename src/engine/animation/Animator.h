@@ -17,7 +17,8 @@
 //     evaluated, so one trigger can move several layers in the same update. A running transition
 //     is never interrupted (Play still cancels it).
 //  3. Time: the current state, and the next state during a transition, advance by
-//     dt x speed x state speed x speed multiplier / clip length (negative plays backwards); a
+//     dt x speed x state speed x speed multiplier / clip length (negative plays backwards; the
+//     clip is the one the state plays at that moment, see "clipsByParameter"); a
 //     transition's elapsed time grows by dt x |speed|. The curves of each layer's shown state
 //     (see currentSpriteFrame) are written to their fields.
 //  4. Events: clip events whose time was passed by step 3, current state before next state, in
@@ -114,6 +115,9 @@ public:
     // An empty snapshot outside transitions.
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
     bool IsInTransition(int layer) const;
+    // Name of the clip the layer shows now (see currentSpriteFrame); empty for none. The
+    // reference stays valid while the controller is loaded.
+    const std::string& GetShownClipName(int layer) const;
 
     // The sprite frame to draw: that of the highest layer whose shown state has frames (during a
     // transition the destination is shown from half its duration on). Empty when none; the
@@ -197,6 +201,8 @@ private:
     void Notify(Callback kind, int layer, const Slot& slot);
 
     const AnimatorState& StateAt(int layer, int state) const;
+    // The clip the state plays now (its parameter's choice, if it has one); -1 for none.
+    int ClipIndex(int layer, int state) const;
     const AnimationClip* ClipOf(int layer, int state) const;
     float EffectiveSpeed(int layer, int state) const;
     const Slot& ShownSlot(int layer) const;

@@ -232,13 +232,40 @@ private:
         m_c.m_layers.push_back(std::move(layer));
     }
 
-    void ReadState(const json& node, const AnimatorLayer& layer, AnimatorState& s, const std::string& place) {
-        if (Member(node, "clip")) {
-            const std::string clip = String(node, "clip", place);
-            const AnimationClip* found = m_c.FindClip(clip);
-            if (!found) Fail(place, "unknown clip '" + clip + "'");
-            s.clip = static_cast<int>(found - m_c.m_clips.data());
+    int RequireClip(const json& node, const std::string& place) const {
+        const std::string clip = String(node, "clip", place);
+        const AnimationClip* found = m_c.FindClip(clip);
+        if (!found) Fail(place, "unknown clip '" + clip + "'");
+        return static_cast<int>(found - m_c.m_clips.data());
+    }
+
+    void ReadClipsByParameter(const json& node, AnimatorState& s, const std::string& place) {
+        RequireObject(node, place);
+        const std::string param = String(node, "parameter", place);
+        s.clipParameter = RequireParameter(param, place);
+        const AnimatorParameterType type = m_c.m_parameters[s.clipParameter].type;
+        if (type != AnimatorParameterType::Float && type != AnimatorParameterType::Int)
+            Fail(place, "clip parameter '" + param + "' must be a float or int parameter");
+        s.clipByMagnitude = Bool(node, "magnitude", false, place);
+        const json& thresholds = List(node, "thresholds", place);
+        if (thresholds.empty()) Fail(place, "needs at least one entry in \"thresholds\"");
+        for (size_t i = 0; i < thresholds.size(); ++i) {
+            const std::string entryPlace = Index(place, "thresholds", i);
+            RequireObject(thresholds[i], entryPlace);
+            if (!Member(thresholds[i], "above")) Fail(entryPlace, "missing \"above\"");
+            AnimatorClipThreshold t;
+            t.above = Number(thresholds[i], "above", 0, entryPlace);
+            t.clip = RequireClip(thresholds[i], entryPlace);
+            if (!s.clipThresholds.empty() && t.above <= s.clipThresholds.back().above)
+                Fail(entryPlace, "thresholds must rise from one entry to the next");
+            s.clipThresholds.push_back(t);
         }
+    }
+
+    void ReadState(const json& node, const AnimatorLayer& layer, AnimatorState& s, const std::string& place) {
+        if (Member(node, "clip")) s.clip = RequireClip(node, place);
+        if (const json* choice = Member(node, "clipsByParameter"))
+            ReadClipsByParameter(*choice, s, place + ".clipsByParameter");
         s.speed = Number(node, "speed", 1, place);
         s.loop = Bool(node, "loop", true, place);
         if (Member(node, "speedParameter")) {
@@ -336,8 +363,8 @@ const AnimationClip* AnimatorController::FindClip(std::string_view name) const {
     return nullptr;
 }
 
-float AnimatorController::StateLength(const AnimatorState& state) const {
-    return state.clip >= 0 ? m_clips[static_cast<size_t>(state.clip)].length : 1.0f;
+float AnimatorController::ClipLength(int clip) const {
+    return clip >= 0 ? m_clips[static_cast<size_t>(clip)].length : 1.0f;
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::FromText(std::string_view name, std::string_view jsonText,

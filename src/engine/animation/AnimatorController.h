@@ -15,6 +15,9 @@
 //     "states": [ {"name": "Idle", "clip": "Idle",                  // no clip: an empty 1 s state
 //                  "speed": 1, "speedParameter": "Multiplier",      // float parameter; < 0 reverses
 //                  "loop": true,                                    // default true
+//                  "clipsByParameter": {"parameter": "Speed",       // float or int parameter
+//                                       "magnitude": true,          // its absolute value; default false
+//                                       "thresholds": [ {"above": 0.1, "clip": "Run"} ]},
 //                  "behaviours": ["LocomotionSMB", {"type": "Spawner", "at": 0.5}],
 //                  "transitions": [ {"to": "Run", "hasExitTime": false, "exitTime": 1,
 //                                    "duration": 0.1,               // seconds of animator time
@@ -23,6 +26,11 @@
 //     "anyStateTransitions": [ {"to": "Hurt", "canTransitionToSelf": false,
 //                               "conditions": [ {"parameter": "Hurt", "mode": "If"} ]} ]} ]
 // }
+//
+// A state with "clipsByParameter" plays, at every moment, the clip of the last threshold that
+// the parameter is above ("thresholds" ascending), and its "clip" below them all. Changing clips
+// is no transition: the state stays current, its normalized time runs on, no callback hears of
+// it. So one state can show a figure standing and running while its callbacks run unbroken.
 //
 // Condition modes: Greater and Less (float or int parameter against the threshold), Equals and
 // NotEqual (int parameter), If and IfNot (bool or trigger parameter). A transition needs at
@@ -83,12 +91,22 @@ struct StateBehaviourSpec {
     std::shared_ptr<const nlohmann::json> settings;  // an object, possibly empty
 };
 
+// A clip that a state plays while its clip parameter is above `above`.
+struct AnimatorClipThreshold {
+    float above = 0;
+    int clip = -1;  // index into AnimatorController::clips()
+};
+
 struct AnimatorState {
     std::string name;
     std::string fullPath;  // "Layer.State"
     int shortNameHash = 0;
     int fullPathHash = 0;
     int clip = -1;  // index into AnimatorController::clips(), -1 for an empty state
+    // Clips chosen by a parameter instead of `clip`, which then plays below every threshold.
+    int clipParameter = -1;  // index of a float or int parameter, -1 for none
+    bool clipByMagnitude = false;
+    std::vector<AnimatorClipThreshold> clipThresholds;  // ascending
     float speed = 1;
     int speedParameter = -1;  // index of a float parameter, -1 for none
     bool loop = true;
@@ -128,8 +146,8 @@ public:
     int FindParameter(int hash) const;
     // The first clip with this name; null when none.
     const AnimationClip* FindClip(std::string_view name) const;
-    // Clip length of a state in seconds (1 for an empty state).
-    float StateLength(const AnimatorState& state) const;
+    // Length in seconds of a state's clip `clip` (1 for none, an empty state).
+    float ClipLength(int clip) const;
 
     AnimatorController(std::string name, std::string source) : m_name(std::move(name)), m_source(std::move(source)) {}
 

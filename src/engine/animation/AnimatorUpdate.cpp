@@ -158,7 +158,7 @@ void Animator::AdvanceTimes(float dt) {
 
 void Animator::Advance(int layer, Slot& slot, float dt) {
     slot.previousTime = slot.time;
-    slot.time += dt * EffectiveSpeed(layer, slot.state) / m_controller->StateLength(StateAt(layer, slot.state));
+    slot.time += dt * EffectiveSpeed(layer, slot.state) / m_controller->ClipLength(ClipIndex(layer, slot.state));
 }
 
 float Animator::EffectiveSpeed(int layer, int state) const {
@@ -170,11 +170,11 @@ float Animator::EffectiveSpeed(int layer, int state) const {
 void Animator::ApplyCurves() {
     for (int layer = 0; layer < layerCount(); ++layer) {
         const Slot& slot = ShownSlot(layer);
-        const AnimatorState& state = StateAt(layer, slot.state);
-        if (state.clip < 0) continue;
-        const float position = SamplePosition(slot.time, state.loop);
-        const size_t curves = m_controller->clips()[state.clip].curves.size();
-        for (size_t curve = 0; curve < curves; ++curve) ApplyCurve(state.clip, static_cast<int>(curve), position);
+        const int clip = ClipIndex(layer, slot.state);
+        if (clip < 0) continue;
+        const float position = SamplePosition(slot.time, StateAt(layer, slot.state).loop);
+        const size_t curves = m_controller->clips()[clip].curves.size();
+        for (size_t curve = 0; curve < curves; ++curve) ApplyCurve(clip, static_cast<int>(curve), position);
     }
 }
 

@@ -67,7 +67,10 @@ inline const char* const k_ExampleController = R"json({
       {"name": "Hurt", "loop": false, "transitions": [{"to": "Idle", "hasExitTime": true, "exitTime": 0.5}]},
       {"name": "Door", "clip": "Door", "loop": false, "speedParameter": "Multiplier",
        "transitions": [{"to": "Idle", "hasExitTime": true, "exitTime": 1}]},
-      {"name": "Glow", "clip": "Glow"}
+      {"name": "Glow", "clip": "Glow"},
+      {"name": "Move", "clip": "Idle", "behaviours": [{"type": "AnimTestRecorder", "tag": "move"}],
+       "clipsByParameter": {"parameter": "Speed", "magnitude": true,
+                            "thresholds": [{"above": 0.1, "clip": "Run"}, {"above": 5, "clip": "Door"}]}}
     ],
     "anyStateTransitions": [{"to": "Hurt", "conditions": [{"parameter": "Hurt", "mode": "If"}]}]
   }]

@@ -263,8 +263,8 @@ TEST_F(AnimatorTest, EachAnimatorOwnsItsStateCallbacks) {
     other->SetController(m_controller);
     const auto mine = m_animator->GetBehaviours<AnimTestRecorder>();
     const auto theirs = other->GetBehaviours<AnimTestRecorder>();
-    ASSERT_EQ(mine.size(), 2u);  // Idle's and Run's
-    ASSERT_EQ(theirs.size(), 2u);
+    ASSERT_EQ(mine.size(), 3u);  // Idle's, Run's and Move's
+    ASSERT_EQ(theirs.size(), 3u);
     EXPECT_NE(mine[0], theirs[0]);
     EXPECT_EQ(mine[1]->tag, "legs");
 }
@@ -317,6 +317,38 @@ TEST_F(AnimatorTest, PlayedStateShowsItsFrameAndFiresAnEventAtItsStartTime) {
     EXPECT_FLOAT_EQ(Time(), 0.75f);
     EXPECT_EQ(m_animator->currentSpriteFrame(), "run_3");
     EXPECT_EQ(m_probe->steps, std::vector<float>{2.5f});
+}
+
+// One state, three looks: the clip follows the parameter's size from update to update, while the
+// state, its time and its callbacks run on as if nothing changed.
+TEST_F(AnimatorTest, ClipChosenByAParameterChangesWithinTheState) {
+    struct Look {
+        float speed;
+        const char* clip;
+        const char* frame;  // after a quarter more
+    };
+    const std::vector<Look> looks = {{0, "Idle", "idle_0"},
+                                     {-1, "Run", "run_2"},
+                                     {6, "Door", "door_3"},
+                                     {0.1f, "Idle", "idle_0"},
+                                     {2, "Run", "run_1"}};
+    m_animator->Play("Move");
+    float time = 0;
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.speed);
+        m_animator->SetFloat("Speed", look.speed);
+        Step();
+        time += 0.25f;
+        EXPECT_EQ(Current(), "Move");
+        EXPECT_FALSE(m_animator->IsInTransition(0));
+        EXPECT_FLOAT_EQ(Time(), time);
+        EXPECT_EQ(m_animator->GetShownClipName(0), look.clip);
+        EXPECT_EQ(m_animator->currentSpriteFrame(), look.frame);
+    }
+    const std::vector<std::string> callbacks = {"move: enter Move", "move: update Move", "move: update Move",
+                                                "move: update Move", "move: update Move", "move: update Move"};
+    EXPECT_EQ(m_log, callbacks);
+    EXPECT_EQ(m_probe->steps, std::vector<float>{2.5f}) << "the run's step, passed while it was shown";
 }
 
 TEST_F(AnimatorTest, NegativeSpeedMultiplierPlaysBackwards) {
