@@ -157,7 +157,9 @@ struct ScenarioRunner::Impl {
     using Line = nlohmann::ordered_json;
     Line Stamp() const { return {{"frame", Time::frameCount()}, {"time", Time::time()}}; }
 
-    void Emit(const Line& j) { out << j.dump() << "\n" << std::flush; }
+    // A log line or a field may hold bytes that are not UTF-8: they are printed as U+FFFD rather
+    // than ending the run.
+    void Emit(const Line& j) { out << j.dump(-1, ' ', false, Line::error_handler_t::replace) << "\n" << std::flush; }
 
     void SetLogPrinting(bool on) {
         if (on && logSubscription < 0) {
@@ -265,7 +267,7 @@ struct ScenarioRunner::Impl {
                 if (!go) throw LineError{"no object '" + w[1] + "'"};
                 line["object"] = w[1];
                 line["field"] = w[2];
-                line["value"] = Line::parse(ReadField(*go, w[2]).dump());
+                line["value"] = Line::parse(ReadField(*go, w[2]).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
             }
             Emit(line);
             return true;

@@ -20,9 +20,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 
+#include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -78,8 +81,19 @@ std::optional<Options> Parse(int argc, char** argv) {
             else if (a == "--assets") o.assets = v;
             else if (a == "--prefs") o.prefs = v;
             else if (a == "--screenshot") o.screenshot = v;
-            else if (a == "--frames") o.frames = std::stol(*v);
-            else o.seed = static_cast<unsigned>(std::stoul(*v));
+            else if (a == "--frames" || a == "--seed") {
+                // A whole number that fits: anything else is a mistake on the command line.
+                unsigned long n = 0;
+                const auto r = std::from_chars(v->data(), v->data() + v->size(), n);
+                const unsigned long most = a == "--seed" ? std::numeric_limits<unsigned>::max() : 1'000'000'000ul;
+                if (v->empty() || r.ec != std::errc() || r.ptr != v->data() + v->size() || n > most) {
+                    std::cerr << "folio: " << a << " takes a whole number from 0 to " << most << ", not '" << *v
+                              << "'\n";
+                    return std::nullopt;
+                }
+                if (a == "--frames") o.frames = static_cast<long>(n);
+                else o.seed = static_cast<unsigned>(n);
+            }
         } else if (a == "--help" || a == "-h") {
             std::cout << k_Usage;
             std::exit(0);
@@ -99,10 +113,27 @@ std::optional<Options> Parse(int argc, char** argv) {
     return o;
 }
 
-// A preference file of the run's own, so that scripted runs never touch a player's saves.
-std::filesystem::path TemporaryPrefs() {
-    return std::filesystem::temp_directory_path() / ("folio-prefs-" + std::to_string(::getpid()) + ".json");
-}
+// A preference file of the run's own, so that scripted runs never touch a player's saves: in a
+// folder only this user can enter, made fresh (another user of the shared temporary folder could
+// otherwise plant a link under a predictable name), and removed with its contents at the end.
+class PrivatePrefs {
+public:
+    PrivatePrefs() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "folio-run-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) m_folder = pattern;
+    }
+    ~PrivatePrefs() {
+        std::error_code ec;
+        if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ec);
+    }
+    PrivatePrefs(const PrivatePrefs&) = delete;
+    PrivatePrefs& operator=(const PrivatePrefs&) = delete;
+    bool ok() const { return !m_folder.empty(); }
+    std::filesystem::path file() const { return m_folder / "prefs.json"; }
+
+private:
+    std::filesystem::path m_folder;
+};
 
 constexpr float k_ScreenshotFrameTime = 1.0f / 60.0f;
 constexpr float k_LongestFrame = 0.25f;  // seconds; a stall (a dragged window) counts as no longer
@@ -162,9 +193,17 @@ int RunWindowed(const Options& options) {
         std::cerr << "folio: " << error << "; to play without a window: folio --headless --scenario FILE\n";
         return 1;
     }
-    const std::filesystem::path prefs = options.prefs       ? std::filesystem::path(*options.prefs)
-                                        : options.scripted() ? TemporaryPrefs()
-                                                             : PlayerPrefs::DefaultPath();
+    std::optional<PrivatePrefs> privatePrefs;
+    if (options.scripted() && !options.prefs) {
+        privatePrefs.emplace();
+        if (!privatePrefs->ok()) {
+            std::cerr << "folio: could not make a private temporary folder for the run's preferences\n";
+            return 2;
+        }
+    }
+    const std::filesystem::path prefs = options.prefs  ? std::filesystem::path(*options.prefs)
+                                        : privatePrefs ? privatePrefs->file()
+                                                       : PlayerPrefs::DefaultPath();
     PlayerPrefs::Open(prefs);
     Random::InitState(options.seed);
 
@@ -201,7 +240,6 @@ int RunWindowed(const Options& options) {
     // Whatever the game changed in the store and did not flush yet is kept for the next run.
     PlayerPrefs::Save();
     PlayerPrefs::Close();
-    if (options.scripted() && !options.prefs) std::filesystem::remove(prefs);
     return status;
 }
 
@@ -227,7 +265,15 @@ int main(int argc, char** argv) {
     }
     if (!options->headless) return RunWindowed(*options);
 
-    const std::filesystem::path prefs = options->prefs ? std::filesystem::path(*options->prefs) : TemporaryPrefs();
+    std::optional<PrivatePrefs> privatePrefs;
+    if (!options->prefs) {
+        privatePrefs.emplace();
+        if (!privatePrefs->ok()) {
+            std::cerr << "folio: could not make a private temporary folder for the run's preferences\n";
+            return 2;
+        }
+    }
+    const std::filesystem::path prefs = options->prefs ? std::filesystem::path(*options->prefs) : privatePrefs->file();
     PlayerPrefs::Open(prefs);
     Application::SetHeadless(true);
     Random::InitState(options->seed);
@@ -249,6 +295,5 @@ int main(int argc, char** argv) {
         }
     }
     PlayerPrefs::Close();
-    if (!options->prefs) std::filesystem::remove(prefs);
     return status;
 }

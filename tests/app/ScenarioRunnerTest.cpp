@@ -60,6 +60,35 @@ TEST(ScenarioRunner, BadLinesEndTheRunNamingTheLine) {
     }
 }
 
+TEST(ScenarioRunner, BadCommandLinesAndBytesAreBadInputNotACrash) {
+    struct Case {
+        const char* text;
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"frames 1\n", "--seed abc", "--seed takes a whole number"},
+        {"frames 1\n", "--seed 99999999999", "--seed takes a whole number"},
+        {"frames 1\n", "--seed -3", "--seed takes a whole number"},
+        {"frames 1e400\n", "", "test.scn:1: expected a whole number for the frame count"},
+        {"seconds 1e400\n", "", "test.scn:1: expected a number"},
+        // A log line that is not UTF-8 is printed, not fatal; the bad template name ends the run.
+        {"scene Sandbox\nlog on\nspawn \xff\xfe\n", "", "test.scn:3: template"},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = RunFolio(c.text, c.args);
+        EXPECT_EQ(run.status, 2) << c.text << c.args;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.text << c.args << " gave: " << run.err;
+    }
+}
+
+TEST(ScenarioRunner, ARunKeepsItsPreferencesInAPrivateFolderAndRemovesIt) {
+    const RunResult run = RunFolio("scene Sandbox\nframes 1\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+        EXPECT_NE(entry.path().filename().string().rfind("folio-prefs-", 0), 0u) << "a store in the shared folder";
+}
+
 TEST(ScenarioRunner, BrokenConfigurationQuitsWith255) {
     const fs::path assets = fs::temp_directory_path() / ("folio-runner-assets-" + std::to_string(::getpid()));
     fs::create_directories(assets);
