@@ -284,6 +284,8 @@ int main(int argc, char** argv) {
         InstallLevelTemplate(engine);
         // A scripted touch run: the device reports touch from the first frame, as a phone does.
         if (options->touch) engine.input().SetTouchSupported(true);
+        // Scripted pads read through the same dead zone as the window's controller.
+        engine.input().SetPadDeadZone(PlatformSettings::Load().padDeadZone);
         // The page plan is read once, up front: without it no page can be played, and a broken
         // one quits the game before anything starts.
         GameConfigs::Instance();

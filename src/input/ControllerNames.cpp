@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 
-#include <cmath>
 #include <iterator>
 
 namespace folio {
@@ -19,13 +18,7 @@ struct AxisEntry {
     XboxControllerAxes axis;
     std::string_view name;
     PadAxis pad;
-    float deadZone;
 };
-
-// A resting stick or trigger never counts as input. The windowed platform first applies the
-// dead zone of settings/platform.json to each stick as a whole; this cut, at that setting's
-// default, also holds for input fed without the platform (the scenario runner).
-constexpr float k_AnalogDeadZone = 0.15f;
 
 // Indexed by enumeration value minus one; the static_asserts below keep the order honest.
 constexpr ButtonEntry k_Buttons[] = {
@@ -42,14 +35,14 @@ constexpr ButtonEntry k_Buttons[] = {
 };
 
 constexpr AxisEntry k_Axes[] = {
-    {XboxControllerAxes::LeftstickHorizontal, "Leftstick Horizontal", PadAxis::LeftStickX, k_AnalogDeadZone},
-    {XboxControllerAxes::LeftstickVertical, "Leftstick Vertical", PadAxis::LeftStickY, k_AnalogDeadZone},
-    {XboxControllerAxes::DpadHorizontal, "Dpad Horizontal", PadAxis::DpadX, 0.0f},
-    {XboxControllerAxes::DpadVertical, "Dpad Vertical", PadAxis::DpadY, 0.0f},
-    {XboxControllerAxes::RightstickHorizontal, "Rightstick Horizontal", PadAxis::RightStickX, k_AnalogDeadZone},
-    {XboxControllerAxes::RightstickVertical, "Rightstick Vertical", PadAxis::RightStickY, k_AnalogDeadZone},
-    {XboxControllerAxes::LeftTrigger, "Left Trigger", PadAxis::LeftTrigger, k_AnalogDeadZone},
-    {XboxControllerAxes::RightTrigger, "Right Trigger", PadAxis::RightTrigger, k_AnalogDeadZone},
+    {XboxControllerAxes::LeftstickHorizontal, "Leftstick Horizontal", PadAxis::LeftStickX},
+    {XboxControllerAxes::LeftstickVertical, "Leftstick Vertical", PadAxis::LeftStickY},
+    {XboxControllerAxes::DpadHorizontal, "Dpad Horizontal", PadAxis::DpadX},
+    {XboxControllerAxes::DpadVertical, "Dpad Vertical", PadAxis::DpadY},
+    {XboxControllerAxes::RightstickHorizontal, "Rightstick Horizontal", PadAxis::RightStickX},
+    {XboxControllerAxes::RightstickVertical, "Rightstick Vertical", PadAxis::RightStickY},
+    {XboxControllerAxes::LeftTrigger, "Left Trigger", PadAxis::LeftTrigger},
+    {XboxControllerAxes::RightTrigger, "Right Trigger", PadAxis::RightTrigger},
 };
 
 constexpr bool ButtonsInOrder() {
@@ -95,11 +88,6 @@ std::string_view ControllerAxisName(XboxControllerAxes axis) {
     return e ? e->name : std::string_view{};
 }
 
-float ControllerAxisDeadZone(XboxControllerAxes axis) {
-    const AxisEntry* e = Find(axis);
-    return e ? e->deadZone : 0.0f;
-}
-
 ControllerButtonState ReadControllerButton(XboxControllerButtons button) {
     const ButtonEntry* e = Find(button);
     if (!e) {
@@ -115,8 +103,7 @@ float ReadControllerAxisRaw(XboxControllerAxes axis) {
         WarnUnnamedBinding();
         return 0.0f;
     }
-    const float value = Input::GetPadAxis(e->pad);
-    return std::fabs(value) < e->deadZone ? 0.0f : value;
+    return Input::GetPadAxis(e->pad);
 }
 
 }  // namespace folio

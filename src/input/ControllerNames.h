@@ -2,7 +2,7 @@
 // The controller's named controls. Each bindable button and axis has a fixed name ("A",
 // "Left Bumper", "Leftstick Horizontal", ...) and sits on one control of the engine's pad
 // (engine/input/Input.h). The readers reach the pad only through this table, so the physical
-// layout and the dead zones are decided here and nowhere else.
+// layout is decided here and nowhere else; the dead zone is the engine's (see Input.h).
 
 #include "engine/input/Input.h"
 #include "input/InputTypes.h"
@@ -16,10 +16,6 @@ std::string_view ControllerButtonName(XboxControllerButtons button);
 // "Leftstick Horizontal", "Left Trigger", ...; empty for None and for numbers outside it.
 std::string_view ControllerAxisName(XboxControllerAxes axis);
 
-// Pad values nearer to 0 than this read as 0: resting sticks and triggers drift a little,
-// the d-pad does not. In pad units (-1..1).
-float ControllerAxisDeadZone(XboxControllerAxes axis);
-
 struct ControllerButtonState {
     bool down = false;  // went down this frame
     bool held = false;
@@ -29,8 +25,8 @@ struct ControllerButtonState {
 // This frame's state of the named button. A binding without a name (None) reads as released
 // and logs a warning, once per run.
 ControllerButtonState ReadControllerButton(XboxControllerButtons button);
-// The named axis with its dead zone applied: 0 inside the zone, the pad's value outside it;
-// -1..1 with up and right positive, triggers 0..1. None reads 0 and warns like a button.
+// The named axis as the engine reads it (after the dead zone): -1..1 with up and right
+// positive, triggers 0..1. None reads 0 and warns like a button.
 float ReadControllerAxisRaw(XboxControllerAxes axis);
 
 }  // namespace folio

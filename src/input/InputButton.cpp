@@ -32,32 +32,46 @@ void InputButton::Get(bool physicsStepHappened, InputType inputType) {
         Down = Held = Up = false;
         return;
     }
-    if (!m_GettingInput) return;
-    switch (inputType) {
-        case InputType::MouseAndKeyboard:
-            ReadLatched(physicsStepHappened, Input::GetKeyDown(key), Input::GetKey(key), Input::GetKeyUp(key));
-            break;
-        case InputType::Controller: {
-            const ControllerButtonState pad = ReadControllerButton(controllerButton);
-            ReadLatched(physicsStepHappened, pad.down, pad.held, pad.up);
-            break;
-        }
-        case InputType::Touch: ReadTouch(physicsStepHappened); break;
+    if (!m_GettingInput) {
+        WatchWhileAway(inputType);
+        return;
     }
+    if (inputType == InputType::Touch) {
+        ReadTouch(physicsStepHappened);
+        return;
+    }
+    if (const std::optional<DeviceState> fresh = ReadDevice(inputType)) ReadLatched(physicsStepHappened, *fresh);
 }
 
-void InputButton::ReadLatched(bool physicsStepHappened, bool down, bool held, bool up) {
-    if (m_PressedBeforeControl) {
-        if (down || !(held || up)) {
-            m_PressedBeforeControl = false;
-        } else {
-            m_PressedBeforeControl = !up;
-            held = up = false;
+std::optional<InputButton::DeviceState> InputButton::ReadDevice(InputType inputType) const {
+    switch (inputType) {
+        case InputType::MouseAndKeyboard:
+            return DeviceState{Input::GetKeyDown(key), Input::GetKey(key), Input::GetKeyUp(key)};
+        case InputType::Controller: {
+            const ControllerButtonState pad = ReadControllerButton(controllerButton);
+            return DeviceState{pad.down, pad.held, pad.up};
         }
+        case InputType::Touch: break;
     }
-    Latch(Down, m_AfterStepDown, down, physicsStepHappened);
-    Latch(Held, m_AfterStepHeld, held, physicsStepHappened);
-    Latch(Up, m_AfterStepUp, up, physicsStepHappened);
+    return std::nullopt;
+}
+
+void InputButton::WatchWhileAway(InputType inputType) {
+    const std::optional<DeviceState> fresh = ReadDevice(inputType);
+    if (!fresh) return;
+    if (fresh->down) m_PressBeganAway = true;
+    if (!fresh->held) m_PressBeganAway = false;
+}
+
+void InputButton::ReadLatched(bool physicsStepHappened, DeviceState fresh) {
+    if (m_PressBeganAway) {
+        // Reported from its release on, or from a new press.
+        m_PressBeganAway = fresh.held && !fresh.down;
+        if (!fresh.down) fresh = {};
+    }
+    Latch(Down, m_AfterStepDown, fresh.down, physicsStepHappened);
+    Latch(Held, m_AfterStepHeld, fresh.held, physicsStepHappened);
+    Latch(Up, m_AfterStepUp, fresh.up, physicsStepHappened);
 }
 
 void InputButton::ReadTouch(bool physicsStepHappened) {
@@ -79,12 +93,12 @@ void InputButton::ReadTouch(bool physicsStepHappened) {
         // away (on a screen over the page, behind the loading card) is dropped when it returns,
         // as a held key is.
         case TouchAxes::MainFire:
-            Up = TouchSource::Active().GetMainFireStatus() && !m_PressedBeforeControl;
-            m_PressedBeforeControl = false;
+            Up = TouchSource::Active().GetMainFireStatus() && !m_DropTapOnReturn;
+            m_DropTapOnReturn = false;
             break;
         case TouchAxes::SecondaryFire:
-            Up = TouchSource::Active().GetSecondaryFireStatus() && !m_PressedBeforeControl;
-            m_PressedBeforeControl = false;
+            Up = TouchSource::Active().GetSecondaryFireStatus() && !m_DropTapOnReturn;
+            m_DropTapOnReturn = false;
             break;
         default: break;
     }

@@ -6,10 +6,18 @@
 // a frame stays visible in Down / Up (and Held stays on) until the first read after a physics
 // step, so fixed-step code never misses a tap that fell between two steps. A read that follows
 // a physics step reports exactly the device's state of that frame.
+//
+// Across a spell without control (a pause, a respawn) a key or pad button held from before
+// reads on as held when control returns, so a held jump or run goes on. A press that began
+// while control was away belongs to whatever had the player's attention then (the click on a
+// pause screen's Resume button): it is not reported at all, neither held nor released, so it
+// fires nothing. Touch taps made while control was away are dropped in the same spirit.
 
 #include "engine/core/Routine.h"
 #include "engine/input/Input.h"
 #include "input/InputTypes.h"
+
+#include <optional>
 
 namespace folio {
 
@@ -43,11 +51,9 @@ public:
 
     // False while control is released: the reads leave the states as they are.
     bool GettingInput() const { return m_GettingInput; }
-    // A press already under way when control comes back is not reported, neither held nor
-    // released: the click on a menu's Resume button must not also fire the gun. Likewise a tap
-    // resolved while control was away.
+    // Resumes reading (see above for presses made while control was away).
     void GainControl() {
-        if (!m_GettingInput) m_PressedBeforeControl = true;
+        if (!m_GettingInput) m_DropTapOnReturn = true;
         m_GettingInput = true;
     }
 
@@ -64,12 +70,22 @@ private:
     // must outlive it.
     Routine ReleaseControl(bool resetValues);
 
-    void ReadLatched(bool physicsStepHappened, bool down, bool held, bool up);
+    // This frame's key or pad button, for the input types that have one.
+    struct DeviceState {
+        bool down = false, held = false, up = false;
+    };
+    std::optional<DeviceState> ReadDevice(InputType inputType) const;
+    // While control is away: notes presses that begin then.
+    void WatchWhileAway(InputType inputType);
+    void ReadLatched(bool physicsStepHappened, DeviceState fresh);
     void ReadTouch(bool physicsStepHappened);
 
     bool m_Enabled = true;
     bool m_GettingInput = true;
-    bool m_PressedBeforeControl = false;
+    // A press began while control was away and has not been let go yet.
+    bool m_PressBeganAway = false;
+    // The next tap read is one resolved while control was away.
+    bool m_DropTapOnReturn = false;
     // Each state seen since the last physics step.
     bool m_AfterStepDown = false;
     bool m_AfterStepHeld = false;

@@ -7,6 +7,9 @@
 namespace folio {
 
 FOLIO_REGISTER(InputComponent) {
+    // Controls are read before any component acts on them, so that a press is seen in its own
+    // frame wherever a page lists the reader.
+    type.UpdateOrder(UpdateOrders::k_InputReaders);
     type.Field("inputType", &InputComponent::inputType);
     type.Operation("GainControl", static_cast<void (InputComponent::*)()>(&InputComponent::GainControl));
     type.Operation("ReleaseControl", static_cast<void (InputComponent::*)(bool)>(&InputComponent::ReleaseControl));

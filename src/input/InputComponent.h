@@ -4,6 +4,10 @@
 // read, which is what the buttons' frame/physics-step latching keys on. While the game is
 // paused (time scale 0) no step ever runs, so every frame then counts as after a step and reads
 // fresh values.
+//
+// Input components update before the game's other components in every frame (their registered
+// update order), so whatever reads their controls in Update sees this frame's presses, however
+// the scene lists its objects.
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"

@@ -6,7 +6,6 @@
 #include "foundation/PersistentDataManager.h"
 #include "ui/DebugMenuGui.h"
 
-#include <cmath>
 #include <type_traits>
 
 namespace folio {
@@ -38,14 +37,16 @@ void PlayerInput::ForEachControl(F&& f) {
 }
 
 // Players pick up whichever device is at hand: the controls follow the keyboard and mouse or the
-// controller, whichever was used last. Touch mode, chosen at the start, stays.
+// controller, whichever was used last. Touch mode, chosen at the start, stays. A stick or
+// trigger counts as soon as it reads anything: the engine has already cut its dead zone, so a
+// gentle push is a push and a resting pad's drift is nothing.
 void PlayerInput::FollowActiveDevice() {
     if (inputType == InputType::Touch) return;
     bool padUsed = false;
     for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
         padUsed = padUsed || Input::GetPadButtonDown(static_cast<PadButton>(b));
-    for (PadAxis a : {PadAxis::LeftStickX, PadAxis::LeftStickY, PadAxis::RightStickX, PadAxis::RightStickY})
-        padUsed = padUsed || std::fabs(Input::GetPadAxis(a)) > k_DeviceSwitchAxis;
+    for (int a = 0; a < static_cast<int>(PadAxis::Count); ++a)
+        padUsed = padUsed || Input::GetPadAxis(static_cast<PadAxis>(a)) != 0.0f;
     bool keysUsed = false;
     ForEachControl([&](auto& control) {
         if constexpr (std::is_same_v<std::decay_t<decltype(control)>, InputButton>)

@@ -56,10 +56,9 @@ public:
     Vector3 GetTargetPosition() const override { return targetAxis.targetPoint(); }
 
     void GetInputs(bool physicsStepHappened) override;
-    // Switches between keyboard-and-mouse and controller to whichever was used this frame.
+    // Switches between keyboard-and-mouse and controller to whichever was used this frame: a
+    // key or pad button going down, or a pad axis past the dead zone.
     void FollowActiveDevice();
-    // A stick pushed this far counts as using the controller.
-    static constexpr float k_DeviceSwitchAxis = 0.5f;
     // Gives back or takes away every control, in a fixed order (Pause first). A caller that
     // wants only the pause key to keep working calls Pause.GainControl() right after releasing.
     void GainControl() override;

@@ -56,6 +56,9 @@ std::optional<PointerEventData> FirstTapFromJson(const nlohmann::json& j) {
 Ref<TouchInputV2> TouchInputV2::s_Instance;
 
 FOLIO_REGISTER(TouchInputV2) {
+    // Its joystick and taps, resolved from this frame's pointer events, are read by PlayerInput
+    // in the same frame.
+    type.UpdateOrder(UpdateOrders::k_PointerControls);
     type.Field("joystickPosition", &TouchInputV2::joystickPosition);
     type.Field("inputVector", &TouchInputV2::inputVector);
     type.Field("firingPointer", &TouchInputV2::firingPointer);

@@ -9,6 +9,9 @@
 // shrinks by nine tenths of the average time that was still left in it at the second tap. The
 // measurements and the result are kept in the player's preferences.
 //
+// It updates after the event system and before the input readers in every frame, so the
+// joystick and taps of a frame's pointer events reach the controls in that same frame.
+//
 // Only fingers 0 and 1 take part; every handler ignores pointer ids above 1, and the mouse
 // (pointer -1) as well: on a touch laptop a mouse lift would otherwise always count as a tap,
 // since -1 is also the pointers' "none". (On a desktop, --touch makes the mouse finger 0.)

@@ -48,7 +48,7 @@ TEST_F(InputAxisTest, KeyboardGivesDigitalValueAndFullStrength) {
 }
 
 TEST_F(InputAxisTest, ControllerCountsAnyValueBeyondTheDeadZone) {
-    const float stickZone = ControllerAxisDeadZone(XboxControllerAxes::LeftstickHorizontal);
+    const float stickZone = engine_.input().padDeadZone();
     ASSERT_GT(stickZone, 0.0f);
     constexpr auto stick = XboxControllerAxes::LeftstickHorizontal;
     struct Case {
@@ -148,7 +148,7 @@ TEST_F(InputAxisTest, DisabledAxisReadsZero) {
 TEST_F(InputAxisTest, AimTargetPerInputType) {
     FakeTouch touch;
     touch.position = {4.0f, -2.0f, 0.0f};
-    const float zone = ControllerAxisDeadZone(XboxControllerAxes::RightstickHorizontal);
+    const float zone = engine_.input().padDeadZone();
     struct Case {
         const char* name;
         InputType type;

@@ -187,6 +187,58 @@ TEST_F(PlayerInputTest, ReleaseWithoutResetFreezesEveryStateEvenWhenInverted) {
     EXPECT_EQ(input.Vertical.Value, 0.0f);
 }
 
+TEST(PlayerInputRegain, APressHeldThroughCarriesOnAndOneBegunWithoutControlIsNeverReported) {
+    struct Case {
+        const char* name;
+        InputType type;
+        bool pressedBeforeRelease;
+    };
+    const Case cases[] = {
+        {"mouse, held through", InputType::MouseAndKeyboard, true},
+        {"mouse, pressed while away", InputType::MouseAndKeyboard, false},
+        {"pad, held through", InputType::Controller, true},
+        {"pad, pressed while away", InputType::Controller, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        PlayerInput& input = *GameObject::Create("Player Input")->AddComponent<PlayerInput>();
+        input.inputType = c.type;
+        engine.input().SetMouseWorld(Vector2{});
+        const auto press = [&](bool down) {
+            if (c.type == InputType::Controller) engine.input().QueuePadButton(PadButton::LeftBumper, down);
+            else engine.input().QueueKey(KeyCode::Mouse0, down);
+        };
+        const auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) engine.RunFrame(inputtest::k_Frame);
+        };
+        frames(1);
+        if (c.pressedBeforeRelease) press(true);
+        frames(2);
+        input.ReleaseControl(false);
+        if (!c.pressedBeforeRelease) press(true);
+        frames(3);
+        input.GainControl();
+        frames(2);
+        EXPECT_EQ(input.FireMain.Held, c.pressedBeforeRelease);
+        EXPECT_FALSE(input.FireMain.Down);
+
+        press(false);
+        bool released = false;
+        for (int i = 0; i < 3; ++i) {
+            frames(1);
+            released = released || input.FireMain.Up;
+        }
+        EXPECT_EQ(released, c.pressedBeforeRelease) << "a release fires; the one of a press made while away must not";
+
+        // The next press is the player's again.
+        press(true);
+        frames(1);
+        EXPECT_TRUE(input.FireMain.Down);
+        EXPECT_EQ(input.inputType, c.type);
+    }
+}
+
 TEST_F(PlayerInputTest, PauseAloneCanRegainControl) {
     PlayerInput& input = Make();
     input.ReleaseControl(false);

@@ -96,6 +96,7 @@ private:
     bool m_started = false;
     bool m_enabledCalled = false;  // OnEnable ran and OnDisable has not yet
     int m_updateSlot = -1;         // index in the engine's update list, -1 when not listed
+    int m_updateOrder = 0;         // the update list it is in (its type's update order)
 };
 
 }  // namespace folio

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TimedCalls.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 
 #include <algorithm>
@@ -42,6 +43,14 @@ Engine::~Engine() {
 Engine& Engine::Instance() { return *s_instance; }
 bool Engine::Exists() { return s_instance != nullptr; }
 
+template <class Call>
+void Engine::ForEachListed(Call&& call) {
+    // By index and by map node: calls may enable components, which appends to a list or adds one.
+    for (auto& [order, list] : m_updateLists)
+        for (size_t i = 0; i < list.components.size(); ++i)
+            if (Component* comp = list.components[i]) call(*comp);
+}
+
 void Engine::RunFrame(float realDt) {
     m_inFrame = true;
     Clock& c = m_clock;
@@ -57,13 +66,13 @@ void Engine::RunFrame(float realDt) {
     FixedSteps(realDt);
 
     RunStarts();
-    UpdateAll();
+    ForEachListed([](Component& comp) { comp.Update(); });
     m_routines->ResumeFrame(c.time, c.unscaledTime, c.frameCount);
     m_timedCalls->RunDue(c.time);
 
     ForEachModule([&](EngineModule& m) { m.OnAnimate(c.deltaTime); });
 
-    LateUpdateAll();
+    ForEachListed([](Component& comp) { comp.LateUpdate(); });
     ForEachModule([&](EngineModule& m) { m.OnCameraUpdate(c.deltaTime); });
     ForEachModule([&](EngineModule& m) { m.OnRender(); });
 
@@ -72,7 +81,7 @@ void Engine::RunFrame(float realDt) {
     m_scenes->StepAsync();
     FlushDestroys();
     m_scenes->ProcessPending();
-    CompactUpdateList();
+    CompactUpdateLists();
     m_scenes->ForEachScene([](Scene& s) { s.Compact(); });
     m_inFrame = false;
 }
@@ -87,8 +96,7 @@ void Engine::FixedSteps(float realDt) {
         c.inFixedStep = true;
         c.fixedTime += c.fixedDeltaTime;
         RunStarts();
-        for (size_t i = 0; i < m_updateList.size(); ++i)
-            if (Component* comp = m_updateList[i]) comp->FixedUpdate();
+        ForEachListed([](Component& comp) { comp.FixedUpdate(); });
         ForEachModule([&](EngineModule& m) { m.OnFixedAnimate(c.fixedDeltaTime); });
         ForEachModule([&](EngineModule& m) { m.OnPhysicsStep(c.fixedDeltaTime); });
         m_routines->ResumeFixed();
@@ -110,34 +118,30 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::UpdateAll() {
-    for (size_t i = 0; i < m_updateList.size(); ++i)
-        if (Component* comp = m_updateList[i]) comp->Update();
-}
-
-void Engine::LateUpdateAll() {
-    for (size_t i = 0; i < m_updateList.size(); ++i)
-        if (Component* comp = m_updateList[i]) comp->LateUpdate();
-}
-
 void Engine::ListForUpdates(Component* c) {
     if (c->m_updateSlot >= 0) return;
-    c->m_updateSlot = static_cast<int>(m_updateList.size());
-    m_updateList.push_back(c);
+    const TypeInfo* type = c->typeInfo();
+    c->m_updateOrder = type ? type->EffectiveUpdateOrder() : UpdateOrders::k_Default;
+    std::vector<Component*>& list = m_updateLists[c->m_updateOrder].components;
+    c->m_updateSlot = static_cast<int>(list.size());
+    list.push_back(c);
 }
 
 void Engine::UnlistForUpdates(Component* c) {
     if (c->m_updateSlot < 0) return;
-    m_updateList[static_cast<size_t>(c->m_updateSlot)] = nullptr;
+    UpdateList& list = m_updateLists[c->m_updateOrder];
+    list.components[static_cast<size_t>(c->m_updateSlot)] = nullptr;
+    list.hasGaps = true;
     c->m_updateSlot = -1;
-    m_updateListHasGaps = true;
 }
 
-void Engine::CompactUpdateList() {
-    if (!m_updateListHasGaps) return;
-    std::erase(m_updateList, nullptr);
-    for (size_t i = 0; i < m_updateList.size(); ++i) m_updateList[i]->m_updateSlot = static_cast<int>(i);
-    m_updateListHasGaps = false;
+void Engine::CompactUpdateLists() {
+    for (auto& [order, list] : m_updateLists) {
+        if (!list.hasGaps) continue;
+        std::erase(list.components, nullptr);
+        for (size_t i = 0; i < list.components.size(); ++i) list.components[i]->m_updateSlot = static_cast<int>(i);
+        list.hasGaps = false;
+    }
 }
 
 void Engine::QueueStart(Component* c) { m_pendingStart.emplace_back(c); }

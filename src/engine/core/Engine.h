@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -57,12 +58,16 @@ public:
     //  2. physics: accumulator += min(realDt, 1/3) x timeScale; while it holds a step of
     //     fixedDeltaTime: FixedUpdate of every enabled component, OnFixedAnimate, OnPhysicsStep,
     //     routines waiting for the physics step;
-    //  3. Start of components not yet started, Update in enable order, routines waiting a frame
-    //     or for their time, due timed calls;
+    //  3. Start of components not yet started, Update, routines waiting a frame or for their
+    //     time, due timed calls;
     //  4. OnAnimate;
     //  5. LateUpdate, OnCameraUpdate, OnRender;
     //  6. routines waiting for the end of the frame, OnFrameEnd, deferred destruction and
     //     pending synchronous scene loads.
+    // FixedUpdate, Update and LateUpdate reach components by their type's update order (see
+    // TypeInfo::updateOrder), lowest first, and within one order in the order the components
+    // were enabled. A component enabled during a pass joins it unless the pass has already gone
+    // beyond its order; then its first call comes in the next pass.
     void RunFrame(float realDt);
 
     SceneManager& scenes() { return *m_scenes; }
@@ -124,9 +129,10 @@ public:
 private:
     void FixedSteps(float realDt);
     void RunStarts();
-    void UpdateAll();
-    void LateUpdateAll();
-    void CompactUpdateList();
+    // Calls `call` on every listed component, by update order.
+    template <class Call>
+    void ForEachListed(Call&& call);
+    void CompactUpdateLists();
     void FlushDestroys();
     void EndDispatch();
 
@@ -144,8 +150,14 @@ private:
 
     std::vector<std::unique_ptr<EngineModule>> m_modules;
 
-    std::vector<Component*> m_updateList;  // enabled, started components; null slots are gaps
-    bool m_updateListHasGaps = false;
+    // Enabled, started components, one list per update order; null slots are gaps, closed at
+    // the end of the frame. Lists are never removed, so that a pass can walk the map while a
+    // component's enabling adds one.
+    struct UpdateList {
+        std::vector<Component*> components;
+        bool hasGaps = false;
+    };
+    std::map<int, UpdateList> m_updateLists;
     std::vector<Ref<Component>> m_pendingStart;
     struct PendingDestroy {
         Ref<Object> target;

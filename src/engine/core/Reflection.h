@@ -199,6 +199,13 @@ public:
         return *this;
     }
 
+    // Runs the type's components at `order` in every frame's update passes (see
+    // TypeInfo::updateOrder); derived registered types inherit it unless they set their own.
+    TypeBuilder& UpdateOrder(int order) {
+        m_info.updateOrder = order;
+        return *this;
+    }
+
     template <class Owner, class V>
     TypeBuilder& Field(std::string_view name, V Owner::*member) {
         static_assert(std::is_base_of_v<Owner, T>);

@@ -67,6 +67,12 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view operation) const {
     return nullptr;
 }
 
+int TypeInfo::EffectiveUpdateOrder() const {
+    for (const TypeInfo* t = this; t; t = t->baseInfo())
+        if (t->updateOrder) return *t->updateOrder;
+    return UpdateOrders::k_Default;
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->baseInfo())
         if (t == &other) return true;

@@ -18,6 +18,13 @@
 //         type.Operation("Open", &Door::Open);
 //     }
 //
+// A type whose components must run before (or after) others in every frame says so with an
+// update order (see TypeInfo::updateOrder):
+//
+//     FOLIO_REGISTER(PlayerInput) {
+//         type.UpdateOrder(UpdateOrders::k_InputReaders);
+//     }
+//
 // Field codecs live in Reflection.h, which only registration files include.
 
 #include <nlohmann/json_fwd.hpp>
@@ -71,6 +78,20 @@ struct OperationInfo {
     std::function<bool(Component&, const OperationArg&)> call;
 };
 
+// Update orders of the engine's and the game's readers of the devices. Whatever turns device
+// state into something other components read in the same frame goes first, so that nothing
+// acts on the previous frame's presses, however a scene or template lists its objects.
+namespace UpdateOrders {
+// The event system: pointer presses, drags and clicks.
+inline constexpr int k_PointerEvents = -300;
+// Controls fed by pointer events (the touch joystick and taps), read by the input readers.
+inline constexpr int k_PointerControls = -200;
+// The components that read keys, pads and touch controls into the game's buttons and axes.
+inline constexpr int k_InputReaders = -100;
+// Everything else.
+inline constexpr int k_Default = 0;
+}  // namespace UpdateOrders
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
@@ -78,10 +99,16 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> factory;  // null for abstract types
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    // Where the type's components stand in each frame's FixedUpdate, Update and LateUpdate
+    // passes: lower orders first; components of one order in the order they were enabled (and
+    // started). Unset means the base's order, and UpdateOrders::k_Default without one.
+    // Unregistered component types run at k_Default.
+    std::optional<int> updateOrder;
 
     // Own first, then inherited.
     const FieldInfo* FindField(std::string_view field) const;
     const OperationInfo* FindOperation(std::string_view operation) const;
+    int EffectiveUpdateOrder() const;
     const TypeInfo* baseInfo() const;
     bool IsA(const TypeInfo& other) const;
 };

@@ -79,6 +79,23 @@ void Input::Apply(ButtonState& s, bool pressed) {
     s.held = pressed;
 }
 
+float Input::PadAxisAfterDeadZone(PadAxis a) const {
+    const auto raw = [&](PadAxis axis) { return m_padAxes[static_cast<size_t>(axis)]; };
+    const auto stick = [&](PadAxis x, PadAxis y) {
+        const Vector2 v(raw(x), raw(y));
+        return v.sqrMagnitude() < m_padDeadZone * m_padDeadZone ? 0.0f : raw(a);
+    };
+    switch (a) {
+        case PadAxis::LeftStickX:
+        case PadAxis::LeftStickY: return stick(PadAxis::LeftStickX, PadAxis::LeftStickY);
+        case PadAxis::RightStickX:
+        case PadAxis::RightStickY: return stick(PadAxis::RightStickX, PadAxis::RightStickY);
+        case PadAxis::LeftTrigger:
+        case PadAxis::RightTrigger: return raw(a) < m_padDeadZone ? 0.0f : raw(a);
+        default: return raw(a);  // the d-pad is digital
+    }
+}
+
 void Input::BeginFrame() {
     for (auto& k : m_keys) k.down = k.up = false;
     for (auto& b : m_padButtons) b.down = b.up = false;
@@ -116,7 +133,7 @@ std::optional<Vector2> Input::mouseWorldOverride() { return Current().m_mouseWor
 bool Input::GetPadButton(PadButton b) { return Current().m_padButtons[static_cast<size_t>(b)].held; }
 bool Input::GetPadButtonDown(PadButton b) { return Current().m_padButtons[static_cast<size_t>(b)].down; }
 bool Input::GetPadButtonUp(PadButton b) { return Current().m_padButtons[static_cast<size_t>(b)].up; }
-float Input::GetPadAxis(PadAxis a) { return Current().m_padAxes[static_cast<size_t>(a)]; }
+float Input::GetPadAxis(PadAxis a) { return Current().PadAxisAfterDeadZone(a); }
 bool Input::padConnected() { return Current().m_padConnected; }
 
 int Input::touchCount() { return static_cast<int>(Current().m_touches.size()); }

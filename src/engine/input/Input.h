@@ -3,6 +3,12 @@
 // position, named controller buttons and axes, and touch fingers. Platforms (the SDL window,
 // the headless runner) feed events; edges (down / up this frame) are worked out at the start
 // of each frame, so a press and release between two frames still shows both edges.
+//
+// Pad axes are fed raw and read through the controllers' dead zone, here and nowhere else, so
+// that whatever feeds them (the window's controller, a scenario, a test) plays alike: a stick
+// reads (0, 0) while its deflection as a whole is shorter than the dead zone and unchanged
+// beyond it; a trigger reads 0 below it. The windowed platform sets the zone from the platform
+// settings ("controllers.deadZone" of settings/platform.json).
 
 #include "engine/core/Math.h"
 
@@ -64,7 +70,7 @@ public:
     static bool GetPadButton(PadButton b);
     static bool GetPadButtonDown(PadButton b);
     static bool GetPadButtonUp(PadButton b);
-    // -1..1, up and right positive; triggers 0..1.
+    // -1..1, up and right positive; triggers 0..1. After the dead zone (see above).
     static float GetPadAxis(PadAxis a);
     static bool padConnected();
 
@@ -77,7 +83,12 @@ public:
     void SetMousePosition(Vector2 screen);
     void SetMouseWorld(std::optional<Vector2> world);
     void QueuePadButton(PadButton b, bool down);
+    // The raw value, clamped to -1..1.
     void SetPadAxis(PadAxis a, float value);
+    // Units of full deflection; a stick's dead zone is a radius.
+    static constexpr float k_DefaultPadDeadZone = 0.15f;
+    void SetPadDeadZone(float deadZone) { m_padDeadZone = deadZone; }
+    float padDeadZone() const { return m_padDeadZone; }
     void SetPadConnected(bool connected);
     void QueueTouch(int fingerId, TouchPhase phase, Vector2 screen);
     void SetTouchSupported(bool supported);
@@ -95,6 +106,7 @@ private:
         bool held = false, down = false, up = false;
     };
     static void Apply(ButtonState& s, bool pressed);
+    float PadAxisAfterDeadZone(PadAxis a) const;
 
     std::array<ButtonState, static_cast<size_t>(KeyCode::Count)> m_keys{};
     std::array<ButtonState, static_cast<size_t>(PadButton::Count)> m_padButtons{};
@@ -110,6 +122,7 @@ private:
     std::vector<Touch> m_touches;
     Vector2 m_mouse;
     std::optional<Vector2> m_mouseWorld;
+    float m_padDeadZone = k_DefaultPadDeadZone;
     bool m_padConnected = false;
     bool m_touchSupported = false;
 };

@@ -7,6 +7,8 @@
 // Every key is optional. A missing file gives the defaults silently; a malformed one gives the
 // defaults with a warning naming the file.
 
+#include "engine/input/Input.h"
+
 #include <string>
 
 namespace folio {
@@ -17,8 +19,9 @@ struct PlatformSettings {
     int windowHeight = 720;
     bool vsync = true;
     // Stick deflections (as a radius, -1..1 units) and trigger pulls below this read as 0, so that
-    // a resting pad does not drift; values above it pass unchanged.
-    float padDeadZone = 0.15f;
+    // a resting pad does not drift; values above it pass unchanged. Handed to Input, which
+    // applies it (see Input.h).
+    float padDeadZone = Input::k_DefaultPadDeadZone;
     // Extra controller mappings in SDL's text format, added to SDL's own; "" for none.
     std::string padMappingFile;
     // The left mouse button acts as finger 0 (and the device reports touch support), so that

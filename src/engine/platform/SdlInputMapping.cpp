@@ -73,10 +73,4 @@ std::optional<PadButton> PadButtonFromSdl(int sdlButton) {
 
 float AxisFromSdl(int sdlValue) { return std::clamp(static_cast<float>(sdlValue) / 32767.0f, -1.0f, 1.0f); }
 
-Vector2 ApplyStickDeadZone(Vector2 stick, float deadZone) {
-    return stick.sqrMagnitude() < deadZone * deadZone ? Vector2::zero() : stick;
-}
-
-float ApplyTriggerDeadZone(float pull, float deadZone) { return pull < deadZone ? 0.0f : pull; }
-
 }  // namespace folio

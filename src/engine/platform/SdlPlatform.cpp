@@ -24,8 +24,7 @@ struct SdlPlatform::Devices {
 
     SDL_GameController* pad = nullptr;
     SDL_JoystickID padId = -1;
-    Vector2 leftStick, rightStick;  // raw, before the dead zone
-    bool dpad[4] = {};              // up, down, left, right
+    bool dpad[4] = {};  // up, down, left, right
 
     std::unordered_map<SDL_FingerID, int> fingers;  // SDL finger -> the game's finger id
     int nextFinger = 0;
@@ -166,6 +165,7 @@ void SdlPlatform::SetEventHook(std::function<void(const SDL_Event&)> hook) { m_d
 void SdlPlatform::PollEvents(Input& input) {
     Devices& d = *m_devices;
     input.SetTouchSupported(d.settings.mouseAsFinger || SDL_GetNumTouchDevices() > 0);
+    input.SetPadDeadZone(d.settings.padDeadZone);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (d.eventHook) d.eventHook(e);
@@ -243,7 +243,6 @@ void SdlPlatform::Devices::ClosePad(SDL_JoystickID id, Input& input) {
     SDL_GameControllerClose(pad);
     pad = nullptr;
     padId = -1;
-    leftStick = rightStick = {};
     for (int a = 0; a < static_cast<int>(folio::PadAxis::Count); ++a) input.SetPadAxis(static_cast<folio::PadAxis>(a), 0);
     for (int b = 0; b < static_cast<int>(folio::PadButton::Count); ++b)
         if (Input::GetPadButton(static_cast<folio::PadButton>(b))) input.QueuePadButton(static_cast<folio::PadButton>(b), false);
@@ -254,22 +253,17 @@ void SdlPlatform::Devices::ClosePad(SDL_JoystickID id, Input& input) {
 
 void SdlPlatform::Devices::OnPadAxis(const SDL_ControllerAxisEvent& e, Input& input) {
     if (e.which != padId) return;
+    // Raw: Input applies the dead zone. SDL's y points down.
     const float v = AxisFromSdl(e.value);
-    const float dz = settings.padDeadZone;
     switch (e.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: leftStick.x = v; break;
-        case SDL_CONTROLLER_AXIS_LEFTY: leftStick.y = -v; break;  // SDL's y points down
-        case SDL_CONTROLLER_AXIS_RIGHTX: rightStick.x = v; break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: rightStick.y = -v; break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: input.SetPadAxis(folio::PadAxis::LeftTrigger, ApplyTriggerDeadZone(v, dz)); return;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: input.SetPadAxis(folio::PadAxis::RightTrigger, ApplyTriggerDeadZone(v, dz)); return;
+        case SDL_CONTROLLER_AXIS_LEFTX: input.SetPadAxis(folio::PadAxis::LeftStickX, v); return;
+        case SDL_CONTROLLER_AXIS_LEFTY: input.SetPadAxis(folio::PadAxis::LeftStickY, -v); return;
+        case SDL_CONTROLLER_AXIS_RIGHTX: input.SetPadAxis(folio::PadAxis::RightStickX, v); return;
+        case SDL_CONTROLLER_AXIS_RIGHTY: input.SetPadAxis(folio::PadAxis::RightStickY, -v); return;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: input.SetPadAxis(folio::PadAxis::LeftTrigger, v); return;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: input.SetPadAxis(folio::PadAxis::RightTrigger, v); return;
         default: return;
     }
-    const Vector2 left = ApplyStickDeadZone(leftStick, dz), right = ApplyStickDeadZone(rightStick, dz);
-    input.SetPadAxis(folio::PadAxis::LeftStickX, left.x);
-    input.SetPadAxis(folio::PadAxis::LeftStickY, left.y);
-    input.SetPadAxis(folio::PadAxis::RightStickX, right.x);
-    input.SetPadAxis(folio::PadAxis::RightStickY, right.y);
 }
 
 void SdlPlatform::Devices::OnPadButton(const SDL_ControllerButtonEvent& e, Input& input) {

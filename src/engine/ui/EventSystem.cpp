@@ -42,6 +42,8 @@ float Distance(Vector2 a, Vector2 b) { return std::hypot(a.x - b.x, a.y - b.y); 
 }  // namespace
 
 FOLIO_REGISTER(EventSystem) {
+    // Ahead of everything that handles or reads what its pointer events change in the frame.
+    type.UpdateOrder(UpdateOrders::k_PointerEvents);
     type.Field("dragThreshold", &EventSystem::dragThreshold);
 }
 

@@ -50,24 +50,12 @@ TEST(SdlInputMappingTest, MouseAndPadButtonsMapToTheGamesNames) {
     for (const auto& [sdl, button] : pads) EXPECT_EQ(PadButtonFromSdl(sdl), button) << "SDL button " << sdl;
 }
 
-TEST(SdlInputMappingTest, DeadZonesSilenceSmallDeflectionsOnly) {
-    struct Case {
-        Vector2 stick;
-        Vector2 expected;
-    };
-    // Radial: a diagonal of 0.1 per axis is 0.14 long, inside 0.15; 0.12 per axis is outside.
-    const Case sticks[] = {{{0.1f, 0.1f}, {0, 0}}, {{0.12f, 0.12f}, {0.12f, 0.12f}}, {{0, -0.14f}, {0, 0}},
-                           {{0, -0.9f}, {0, -0.9f}}, {{1, 0}, {1, 0}}};
-    for (const Case& c : sticks) {
-        const Vector2 v = ApplyStickDeadZone(c.stick, 0.15f);
-        EXPECT_FLOAT_EQ(v.x, c.expected.x);
-        EXPECT_FLOAT_EQ(v.y, c.expected.y);
-    }
-    EXPECT_FLOAT_EQ(ApplyTriggerDeadZone(0.1f, 0.15f), 0);
-    EXPECT_FLOAT_EQ(ApplyTriggerDeadZone(0.6f, 0.15f), 0.6f);
+// Raw: the dead zone is Input's (see PadDeadZoneTest).
+TEST(SdlInputMappingTest, AxesScaleToFullDeflectionWithoutADeadZone) {
     EXPECT_FLOAT_EQ(AxisFromSdl(32767), 1);
     EXPECT_FLOAT_EQ(AxisFromSdl(-32768), -1);
     EXPECT_FLOAT_EQ(AxisFromSdl(0), 0);
+    EXPECT_NEAR(AxisFromSdl(3277), 0.1f, 1e-4f);
 }
 
 }  // namespace
