@@ -2,6 +2,7 @@
 // dead zone (settings/platform.json) walks Juno and makes the controller the device in use,
 // however gentle; a push inside it does neither.
 
+#include "engine/core/Resources.h"
 #include "support/RunFolio.h"
 #include "support/TempDir.h"
 
@@ -31,7 +32,7 @@ void PrintTo(const StickCase& c, std::ostream* os) { *os << c.name; }
 class AssetsWithDeadZone {
 public:
     explicit AssetsWithDeadZone(float deadZone) : m_dir("folio-deadzone") {
-        fs::copy(FOLIO_DEFAULT_ASSETS, m_dir.path(), fs::copy_options::recursive);
+        fs::copy(Resources::Root(), m_dir.path(), fs::copy_options::recursive);
         std::ofstream(m_dir.path() / "settings" / "platform.json")
             << R"({ "controllers": { "deadZone": )" << deadZone << " } }";
     }
