@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace folio {
@@ -22,6 +23,8 @@ struct BadCase {
     const char* name;
     std::function<void(GameObject&)> spoil;  // applied to a dynamic 1 x 1 box named "Crate"
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class PhysicsBadData : public PhysicsTest, public ::testing::WithParamInterface<BadCase> {};
 
