@@ -4,7 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
 #include "foundation/PersistentDataManager.h"
-#include "ui/DebugMenuGui.h"
+#include "input/PlayerInputDebugMenu.h"
 
 #include <type_traits>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The F12 debug menu of PlayerInput: a small box near the bottom-left corner of the screen with
 // a toggle each for the melee and the ranged attack, so testers can try a level with either
-// switched off. This holds what the menu shows and what its toggles do; the immediate-mode
-// pass draws it:
+// switched off. This holds what the menu shows and what its toggles do; DrawDebugMenu draws it
+// in the immediate-mode pass, like this:
 //
 //     if (auto menu = PlayerInputDebugMenu::Describe(input, screenHeight)) {
 //         ... draw menu->area, menu->label, and a checkbox on each toggle's isOn ...
@@ -35,5 +35,8 @@ struct PlayerInputDebugMenu {
     // Enables or disables each attack whose toggle now differs from the button's state.
     void Apply(PlayerInput& input) const;
 };
+
+// Draws the menu while it is open and applies what the user toggled. Only from an OnGUI.
+void DrawDebugMenu(PlayerInput& input);
 
 }  // namespace folio

@@ -14,7 +14,7 @@
 #include "input/PlayerInput.h"
 #include "levels/GameConfigs.h"
 #include "player/PlayerCharacter.h"
-#include "ui/ScreenFader.h"
+#include "foundation/ScreenFade.h"
 
 namespace folio {
 
@@ -43,8 +43,8 @@ void SceneController::Awake() {
         return;
     }
     SetEnteringObjectLocation(initialSceneTransitionDestination.get());
-    ScreenFader::SetAlpha(1);
-    if (ScreenFader* fader = ScreenFader::Instance()) fader->StartCoroutine(ScreenFader::FadeSceneIn());
+    ScreenFade::SetAlpha(1);
+    ScreenFade::StartIn();
     initialSceneTransitionDestination->OnReachDestination.Invoke();
 }
 
@@ -123,15 +123,15 @@ Routine SceneController::Transition(std::string newSceneName, bool resetInputVal
     const GameConfigs* plan = GameConfigs::Instance();
     const Page* page = plan ? plan->GetPage(newSceneName) : nullptr;
     if (!page || page->name == "GameWon") {
-        ScreenFader::SetLoadingText("");
-        ScreenFader::SetTitleText("");
+        ScreenFade::SetLoadingText("");
+        ScreenFade::SetTitleText("");
     } else {
-        ScreenFader::SetLoadingText(page->displayName);
-        ScreenFader::SetTitleText(page->chapter ? page->chapter->name : std::string());
+        ScreenFade::SetLoadingText(page->displayName);
+        ScreenFade::SetTitleText(page->chapter ? page->chapter->name : std::string());
     }
 
     if (PlayerInput* input = LivePlayerInput()) input->ReleaseControl(resetInputValues);
-    co_await StartCoroutine(ScreenFader::FadeSceneOut(ScreenFader::FadeType::Loading));
+    co_await StartCoroutine(ScreenFade::Out(ScreenFade::Type::Loading));
 
     PersistentDataManager::ClearPersisters();
     const std::shared_ptr<AsyncOperation> load = Engine::Instance().scenes().LoadSceneAsync(newSceneName);
@@ -140,7 +140,7 @@ Routine SceneController::Transition(std::string newSceneName, bool resetInputVal
         // A missing or broken scene (the loader has named the fault): stay on this one rather
         // than leave the player behind the loading card.
         Debug::LogError("The move to '" + newSceneName + "' failed; staying in the current scene");
-        co_await StartCoroutine(ScreenFader::FadeSceneIn());
+        co_await StartCoroutine(ScreenFade::In());
         if (PlayerInput* input = LivePlayerInput()) input->GainControl();
         m_Transitioning = false;
         co_return;
@@ -156,7 +156,7 @@ Routine SceneController::Transition(std::string newSceneName, bool resetInputVal
     if (entrance) entrance->OnReachDestination.Invoke();
 
     if (page) co_await WaitForSeconds(k_LoadingHold);
-    co_await StartCoroutine(ScreenFader::FadeSceneIn());
+    co_await StartCoroutine(ScreenFade::In());
 
     if (PlayerInput* input = LivePlayerInput()) input->GainControl();
     m_Transitioning = false;

@@ -9,7 +9,7 @@
 #include "input/PlayerInput.h"
 #include "levels/SceneController.h"
 #include "player/PlayerCharacter.h"
-#include "ui/ScreenFader.h"
+#include "foundation/ScreenFade.h"
 
 namespace folio {
 
@@ -29,7 +29,7 @@ FOLIO_REGISTER(TransitionPoint) {
     type.Operation("TransitionContinue", &TransitionPoint::TransitionContinue);
 }
 
-bool TransitionPoint::Idle() { return !ScreenFader::IsFading() && !SceneController::Transitioning(); }
+bool TransitionPoint::Idle() { return !ScreenFade::IsFading() && !SceneController::Transitioning(); }
 
 bool TransitionPoint::Matches(const GameObject& go) const {
     return transitioningObject.get() == &go || transitioningObjectLayer.Contains(go.layer());

@@ -8,8 +8,7 @@
 #include "player/BeamHelper.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
-#include "ui/ScreenFader.h"
-#include "ui/UICanvasController.h"
+#include "foundation/ScreenFade.h"
 
 #include <cmath>
 
@@ -103,7 +102,7 @@ void PlayerCharacter::Pause(bool pause) {
         Unpause();
         return;
     }
-    if (ScreenFader::IsFading()) return;
+    if (ScreenFade::IsFading()) return;
     // A figure switched off under the page-passed screen no longer reads the pause key, so it
     // could not resume by it.
     if (!isActiveAndEnabled()) return;
@@ -113,7 +112,7 @@ void PlayerCharacter::Pause(bool pause) {
     }
     m_InPause = true;
     Time::SetTimeScale(0);
-    UICanvasController::uiMode = UICanvasController::UIMode::Pause;
+    OverlayScreen::mode = OverlayScreen::Mode::Pause;
     m_PauseSceneLoad = Engine::Instance().scenes().LoadSceneAsync(k_PauseSceneName, LoadSceneMode::Additive);
 }
 

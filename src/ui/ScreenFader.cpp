@@ -18,6 +18,18 @@ namespace folio {
 
 Ref<ScreenFader> ScreenFader::s_Instance;
 
+namespace {
+// The fades of the layers below the interface are this fader's.
+const bool s_installed = [] {
+    ScreenFade::Install({&ScreenFader::IsFading, &ScreenFader::FadeSceneOut, &ScreenFader::FadeSceneIn,
+                         &ScreenFader::SetAlpha, &ScreenFader::SetLoadingText, &ScreenFader::SetTitleText,
+                         [] {
+                             if (ScreenFader* fader = ScreenFader::Instance()) fader->FadeIn();
+                         }});
+    return true;
+}();
+}  // namespace
+
 FOLIO_REGISTER(ScreenFader) {
     type.Field("faderCanvasGroup", &ScreenFader::faderCanvasGroup);
     type.Field("loadingCanvasGroup", &ScreenFader::loadingCanvasGroup);

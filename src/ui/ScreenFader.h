@@ -3,7 +3,8 @@
 // group: plain black, the loading card (page and chapter name) and the game-over card. A fade
 // takes fadeDuration seconds however far the overlay has to go, and swallows pointer input while
 // it runs. The fader survives scene loads; the first time it is needed without one in the
-// scenes, it is built from the template "ScreenFader".
+// scenes, it is built from the template "ScreenFader". It carries out the fades that the game
+// below the interface asks for through foundation/ScreenFade.h.
 //
 //     co_await StartCoroutine(ScreenFader::FadeSceneOut(ScreenFader::FadeType::Loading));
 //     ... load the next page ...
@@ -12,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
+#include "foundation/ScreenFade.h"
 
 #include <string>
 #include <string_view>
@@ -24,7 +26,7 @@ class Text;
 class ScreenFader final : public Component {
     FOLIO_TYPE(ScreenFader)
 public:
-    enum class FadeType { Black = 0, Loading = 1, GameOver = 2 };
+    using FadeType = ScreenFade::Type;
 
     static constexpr const char* k_TemplateName = "ScreenFader";
 

@@ -5,15 +5,16 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "foundation/ScreenFade.h"
 
 namespace folio {
 
 class UICanvasController final : public Component {
     FOLIO_TYPE(UICanvasController)
 public:
-    enum class UIMode { Pause = 0, LevelFailed = 1 };
-    // Process-wide; keeps its last value.
-    static inline UIMode uiMode = UIMode::Pause;
+    using UIMode = OverlayScreen::Mode;
+    // Process-wide; keeps its last value (set through OverlayScreen by the game below).
+    static inline UIMode& uiMode = OverlayScreen::mode;
 
     Ref<GameObject> pauseCanvas;
     Ref<GameObject> levelFailCanvas;
