@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "foundation/CharacterController2D.h"
 #include "foundation/RandomAudioPlayer.h"
 #include "input/PlayerInput.h"
 #include "player/BeamHelper.h"
@@ -43,6 +44,7 @@ GameObject* PlayerCharacter::InstantiateNamed(const TemplateHandle& source) {
 void PlayerCharacter::Awake() {
     BaseAwake();
     s_PlayerInstance = this;
+    SetControlledPlayer(this);
     aimHitLayerMask = LayerMask::GetMask({"Platform"});
     InstantiateNamed(portalHolderTemplate);
     InstantiateNamed(aimingIndicator);
@@ -73,6 +75,12 @@ void PlayerCharacter::FixedUpdate() {
 
 void PlayerCharacter::OnDestroy() {
     if (s_PlayerInstance.get() == this) s_PlayerInstance = nullptr;
+    if (ControlledPlayer() == this) SetControlledPlayer(nullptr);
+}
+
+void PlayerCharacter::PlaceAfterPassage(Vector3 position) {
+    if (CharacterController2D* body = motor()) body->Teleport(Vector2(position));
+    else transform()->SetPosition(position);
 }
 
 void PlayerCharacter::OnLanding() {

@@ -29,6 +29,15 @@ public:
     void FixedUpdate() override;
     void OnDestroy() override;
 
+    // -- Passing a portal, as the controlled player --
+    bool PassesAsPlayer() const override { return true; }
+    Vector2 PassageMove() const override { return GetMoveVector(); }
+    void SetPassageMove(Vector2 move) override { SetMoveVector(move); }
+    void FacePassageExit(bool faceLeft) override { UpdateFacing(faceLeft); }
+    // Through the motor, so the next physics step does not pull her back.
+    void PlaceAfterPassage(Vector3 position) override;
+    float PassageBulletSpeed() const override { return bulletSpeed; }
+
 private:
     // Makes a scene object from `source`, named exactly after the template.
     static GameObject* InstantiateNamed(const TemplateHandle& source);

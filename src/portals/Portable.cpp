@@ -22,6 +22,8 @@ void Portable::PortableSetup() {
     initialScale = transform()->localScale();
 }
 
+void Portable::PlaceAfterPassage(Vector3 position) { transform()->SetPosition(position); }
+
 void Portable::Shrink() { transform()->SetLocalScale(initialScale / 4.0f); }
 
 void Portable::DelayedExpand() { StartCoroutine(ExpandRoutine()); }

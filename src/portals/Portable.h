@@ -33,9 +33,34 @@ public:
     // exit checker grows what it shrank). Ends early if this object is destroyed meanwhile.
     Routine ExpandRoutine();
 
+    // -- What a passage asks of the object. The defaults are any object's; the controlled
+    //    player's body gives its own answers (player/PlayerCharacter.h). --
+    // True for the controlled player: her passage bands her speed, sets her down clear of the
+    // exit, turns her and sets off gravity and time travel.
+    virtual bool PassesAsPlayer() const { return false; }
+    // Her move in units per second, as the passage reads and replaces it.
+    virtual Vector2 PassageMove() const { return Vector2::zero(); }
+    virtual void SetPassageMove(Vector2 move) { (void)move; }
+    // Out of a side wall she faces the way the wall looks.
+    virtual void FacePassageExit(bool faceLeft) { (void)faceLeft; }
+    // Puts the object at `position` (world) at once, rotation kept.
+    virtual void PlaceAfterPassage(Vector3 position);
+    // How fast portal bullets fly on out of an exit, units per second: the controlled player's
+    // gun's. 0 when this is not the controlled player.
+    virtual float PassageBulletSpeed() const { return 0; }
+
+    // The controlled player's body (the one that PassesAsPlayer), while there is one.
+    static Portable* ControlledPlayer() { return s_ControlledPlayer.get(); }
+
 protected:
+    // Called by the controlled player's body as it wakes and as it goes.
+    static void SetControlledPlayer(Portable* body) { s_ControlledPlayer = body; }
+
     // The set-up before the first frame; derived classes that override Start call it.
     void PortableSetup();
+
+private:
+    static inline Ref<Portable> s_ControlledPlayer;
 };
 
 }  // namespace folio

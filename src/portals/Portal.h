@@ -34,7 +34,6 @@ namespace folio {
 
 class Collider2D;
 class PortalExitChecker;
-class PlayerCharacterBase;
 
 class Portal : public Component {
     FOLIO_TYPE(Portal)
@@ -116,7 +115,7 @@ private:
     // Some collider of `found` belongs to another object than this portal.
     bool AnyOtherPortal(Collider2D* const* found, int count) const;
 
-    void PlayerTransit(PlayerCharacterBase& player, Collider2D& collider);
+    void PlayerTransit(Portable& player, Collider2D& collider);
     void ObjectTransit(Portable& portable);
     // The partner portal if its object is active; otherwise marks `portable` to ignore this
     // portal, logs why and returns null.

@@ -5,8 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "foundation/CharacterController2D.h"
-#include "player/PlayerCharacter.h"
 #include "portals/Portal.h"
 #include "portals/PortalBullet.h"
 #include "portals/PortalExitChecker.h"
@@ -32,8 +30,8 @@ void Portal::OnTriggerEnter2D(Collider2D* other) {
         return;
     }
     // The controlled player passes; any other figure is the replay clone, whose run ends here.
-    if (auto* player = dynamic_cast<PlayerCharacter*>(portable)) {
-        PlayerTransit(*player, *other);
+    if (portable->PassesAsPlayer()) {
+        PlayerTransit(*portable, *other);
     } else if (obj->layer() == playerLayer) {
         PortalHooks::StopIfNeed();
     } else {
@@ -57,7 +55,7 @@ float Portal::PlayerExitSpeed(float entrySpeed) const {
     return entrySpeed - k_PlayerExitSpeedLoss;
 }
 
-void Portal::PlayerTransit(PlayerCharacterBase& player, Collider2D& collider) {
+void Portal::PlayerTransit(Portable& player, Collider2D& collider) {
     Portal* exit = ActivePartner(player);
     if (!exit) return;
     Debug::Log("Portal transition started " + gameObject()->name());
@@ -67,7 +65,7 @@ void Portal::PlayerTransit(PlayerCharacterBase& player, Collider2D& collider) {
     const Vector2 upEntry(transform()->up());
     const Vector3 upExit = exit->transform()->up();
     const Vector3 playerPosition = player.transform()->position();
-    const float entrySpeed = std::fabs(Vector2::Dot(player.GetMoveVector(), upEntry));
+    const float entrySpeed = std::fabs(Vector2::Dot(player.PassageMove(), upEntry));
     float diff = std::max(playerPosition.y - transform()->position().y, 0.0f);
     Debug::Log("Entering velocity : " + PortalText::Number(entrySpeed) + ". at " + PortalText::Point(playerPosition) +
                ". diff: " + PortalText::Number(diff));
@@ -76,7 +74,7 @@ void Portal::PlayerTransit(PlayerCharacterBase& player, Collider2D& collider) {
     const Vector3 size = collider.bounds().size();
     const float w = size.x, h = size.y;
     if (std::fabs(std::fabs(upExit.x) - 1.0f) <= axisIdentifyThreshold) {
-        player.UpdateFacing(upExit.x < 0);
+        player.FacePassageExit(upExit.x < 0);
         // Out of a side wall the body must clear the wall before it drops.
         if (std::fabs(diff) < w * 0.5f) diff = w + 0.1f;
     }
@@ -86,10 +84,9 @@ void Portal::PlayerTransit(PlayerCharacterBase& player, Collider2D& collider) {
     const Vector3 target = exit->transform()->position() + upExit * out + Vector3::down() * (h / 2.0f);
 
     HandlePortalExitBlockers(exit->gameObject(), &player);
-    if (CharacterController2D* motor = player.motor()) motor->Teleport(Vector2(target));
-    else player.transform()->SetPosition(target);
-    player.SetMoveVector(Vector2(upExit) * exitSpeed);
-    Debug::Log("Exiting velocity : " + PortalText::Number(player.GetMoveVector().magnitude()) + ". at " +
+    player.PlaceAfterPassage(target);
+    player.SetPassageMove(Vector2(upExit) * exitSpeed);
+    Debug::Log("Exiting velocity : " + PortalText::Number(player.PassageMove().magnitude()) + ". at " +
                PortalText::Point(player.transform()->position()));
 
     player.isJustTeleported = true;
@@ -119,8 +116,8 @@ void Portal::ObjectTransit(Portable& portable) {
     float speed;
     Quaternion rotation = obj->transform()->rotation();
     if (isBullet) {
-        const PlayerCharacter* player = PlayerCharacter::PlayerInstance();
-        speed = player ? player->bulletSpeed : body->stepStartVelocity().magnitude();
+        const Portable* player = Portable::ControlledPlayer();
+        speed = player ? player->PassageBulletSpeed() : body->stepStartVelocity().magnitude();
         rotation = Quaternion::AngleAxis(Vector3::SignedAngle(Vector3::right(), upExit, Vector3::forward()),
                                          Vector3::forward());
     } else {
