@@ -311,8 +311,8 @@ struct ScenarioRunner::Impl {
     }
 };
 
-ScenarioRunner::ScenarioRunner(std::ostream& out, std::ostream& err) : m_impl(new Impl(out, err)) {}
-ScenarioRunner::~ScenarioRunner() { delete m_impl; }
+ScenarioRunner::ScenarioRunner(std::ostream& out, std::ostream& err) : m_impl(std::make_unique<Impl>(out, err)) {}
+ScenarioRunner::~ScenarioRunner() = default;
 
 int ScenarioRunner::RunFile(const std::string& path) {
     std::ifstream in(path);

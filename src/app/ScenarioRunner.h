@@ -4,6 +4,7 @@
 // language.
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace folio {
@@ -13,6 +14,8 @@ public:
     // `out` receives the JSON lines; errors go to `err` as "FILE:LINE: message".
     ScenarioRunner(std::ostream& out, std::ostream& err);
     ~ScenarioRunner();
+    ScenarioRunner(const ScenarioRunner&) = delete;
+    ScenarioRunner& operator=(const ScenarioRunner&) = delete;
 
     // Runs every line of the file. Returns the process exit status: 0 when all ran, 2 for a
     // bad line or a missing file, or the game's own exit code when it asked to quit.
@@ -22,7 +25,7 @@ public:
 
 private:
     struct Impl;
-    Impl* m_impl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 }  // namespace folio
