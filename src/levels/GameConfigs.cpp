@@ -1,6 +1,7 @@
 #include "levels/GameConfigs.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -119,7 +120,9 @@ std::unique_ptr<GameConfigs> GameConfigs::Load() {
 
 std::unique_ptr<GameConfigs> GameConfigs::Parse(std::string_view jsonText) {
     try {
-        const json document = json::parse(jsonText);
+        JsonDocument parsed = ParseJsonDocument(jsonText, "game_configs.json");
+        if (!parsed) throw ConfigError(parsed.error);
+        const json document = std::move(parsed.value);
         if (!document.is_object()) throw ConfigError("the document is not an object");
         auto configs = std::make_unique<GameConfigs>();
         configs->pageDisplayNameFormat = ReadString(document, "pageDisplayNameFormat", {});

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include <map>
 
 namespace folio {
@@ -101,6 +103,8 @@ struct DocumentBuilder::Impl {
     std::vector<std::unique_ptr<Context>> contexts;
     std::vector<TemplateHandle> templates;  // their nodes hold field values until pass 2
     const Context* sceneContext;
+    std::vector<std::string> templateChain;  // templates being built, outermost first
+    int depth = 0;                           // objects being built, one inside the other
 
     Impl(Scene& s, std::string src) : scene(s), source(std::move(src)) {
         contexts.push_back(std::make_unique<Context>(&roots, nullptr));
@@ -217,13 +221,23 @@ struct DocumentBuilder::Impl {
     GameObject* CreateNode(const json& node, Transform* parent, const std::string& place, const Context* ctx,
                            bool isRoot) {
         if (!node.is_object()) Fail(place, "an object must be a JSON object");
+        if (depth >= k_MaxObjectDepth)
+            Fail(place, "objects nest deeper than " + std::to_string(k_MaxObjectDepth) + " levels");
+        ++depth;
         GameObject* go = nullptr;
         if (node.contains("template")) {
             const std::string name = Read<std::string>(node, "template", place);
+            if (std::find(templateChain.begin(), templateChain.end(), name) != templateChain.end()) {
+                std::string chain;
+                for (const std::string& t : templateChain) chain += t + " -> ";
+                Fail(place, "template '" + name + "' includes itself: " + chain + name);
+            }
             auto tpl = Template::Load(name);
             if (!tpl) Fail(place, "template '" + name + "' could not be loaded");
             templates.push_back(tpl);
+            templateChain.push_back(name);
             go = CreateTemplateTree(tpl->node(), parent, place + " (template " + name + ")", isRoot);
+            templateChain.pop_back();
             if (!node.contains("name")) go->SetName(name);
             ApplyObjectSettings(*go, node, place);
             if (node.contains("fields")) AddOverrides(*go, node["fields"], place, ctx);
@@ -244,6 +258,7 @@ struct DocumentBuilder::Impl {
         }
         if (node.contains("components")) AddComponents(*go, node["components"], place, ctx);
         if (node.contains("children")) AddChildren(*go, node["children"], place, ctx);
+        --depth;
         return go;
     }
 };

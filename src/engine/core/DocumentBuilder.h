@@ -3,7 +3,8 @@
 // format; see SceneManager.h and Template.h). Building runs in two passes so that references
 // between objects resolve: first every object and component is created, inactive, then every
 // field is set. Activation is a separate last step. A fault anywhere aborts the whole build and
-// leaves nothing behind.
+// leaves nothing behind: among them a template that includes itself (directly or through
+// others; the message shows the chain) and objects nested deeper than k_MaxObjectDepth.
 
 #include "engine/core/Object.h"
 
@@ -22,6 +23,9 @@ class Component;
 
 class DocumentBuilder {
 public:
+    // Children and template instances, one inside the other, counted from a document's root.
+    static constexpr int k_MaxObjectDepth = 100;
+
     // `source` names the document in error messages ("scenes/Page1.json").
     DocumentBuilder(Scene& scene, std::string source);
     ~DocumentBuilder();

@@ -3,6 +3,7 @@
 #include "engine/core/DocumentBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -27,11 +28,9 @@ std::vector<std::pair<std::string, SceneManager::Converter>>& Formats() {
 }
 
 json ParseSceneDocument(std::string_view text, const std::string& source) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw std::runtime_error(source + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what());
-    }
+    JsonDocument doc = ParseJsonDocument(text, source);
+    if (!doc) throw std::runtime_error(doc.error);
+    return std::move(doc.value);
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/core/DocumentBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -22,17 +23,17 @@ std::map<std::string, std::shared_ptr<const Template>, std::less<>>& Cache() {
 
 std::shared_ptr<const Template> Template::FromText(std::string_view name, std::string_view jsonText,
                                                    std::string_view source) {
-    try {
-        auto node = std::make_shared<const nlohmann::json>(nlohmann::json::parse(jsonText));
-        if (!node->is_object()) {
-            Debug::LogError(std::string(source) + ": a template must be one JSON object");
-            return nullptr;
-        }
-        return std::make_shared<const Template>(std::string(name), std::string(source), std::move(node));
-    } catch (const nlohmann::json::parse_error& e) {
-        Debug::LogError(std::string(source) + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what());
+    JsonDocument doc = ParseJsonDocument(jsonText, source);
+    if (!doc) {
+        Debug::LogError(doc.error);
         return nullptr;
     }
+    if (!doc.value.is_object()) {
+        Debug::LogError(std::string(source) + ": a template must be one JSON object");
+        return nullptr;
+    }
+    auto node = std::make_shared<const nlohmann::json>(std::move(doc.value));
+    return std::make_shared<const Template>(std::string(name), std::string(source), std::move(node));
 }
 
 std::shared_ptr<const Template> Template::Load(std::string_view name) {

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 
+#include <algorithm>
 #include <map>
 
 namespace folio {
@@ -137,7 +138,38 @@ nlohmann::json ArgToJson(const OperationArg& a) {
 }
 }  // namespace
 
+namespace {
+// Bindings that fire bindings (a button whose click clicks another button): the chain in
+// progress, outermost first. A chain that comes back to a binding already firing, or grows past
+// k_MaxBindingChain, is a loop in the data and stops there.
+constexpr size_t k_MaxBindingChain = 32;
+std::vector<const EventBinding*>& FiringBindings() {
+    static std::vector<const EventBinding*> chain;
+    return chain;
+}
+std::string Describe(const EventBinding& b) {
+    const GameObject* go = b.target.get();
+    return (go ? "'" + go->name() + "' " : std::string()) + b.component + "." + b.operation;
+}
+}  // namespace
+
 void EventBinding::Fire(const OperationArg& dynamicArg) const {
+    std::vector<const EventBinding*>& chain = FiringBindings();
+    // Events fire copies of their bindings, so a binding is known by what it calls.
+    const auto same = [this](const EventBinding* b) {
+        return b->target.get() == target.get() && b->component == component && b->operation == operation;
+    };
+    if (std::any_of(chain.begin(), chain.end(), same) || chain.size() >= k_MaxBindingChain) {
+        std::string text;
+        for (const EventBinding* b : chain) text += Describe(*b) + " -> ";
+        Debug::LogError("event bindings call each other in a loop: " + text + Describe(*this) + "; stopped here");
+        return;
+    }
+    chain.push_back(this);
+    struct Pop {
+        std::vector<const EventBinding*>& chain;
+        ~Pop() { chain.pop_back(); }
+    } pop{chain};
     GameObject* go = target.get();
     if (!go) {
         Debug::LogWarning("event binding to " + component + "." + operation + ": the target object is gone");

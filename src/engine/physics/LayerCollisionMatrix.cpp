@@ -1,5 +1,6 @@
 #include "engine/physics/LayerCollisionMatrix.h"
 
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -48,7 +49,12 @@ void LayerCollisionMatrix::SetCollisionMask(int layer, uint32_t mask) {
 void LayerCollisionMatrix::Reset() { m_rows = MakeAll(); }
 
 bool LayerCollisionMatrix::Apply(std::string_view text, const std::string& source) {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    const JsonDocument parsed = ParseJsonDocument(text, source);
+    if (!parsed) {
+        Debug::LogWarning(parsed.error + "; every layer collides");
+        return false;
+    }
+    const nlohmann::json& doc = parsed.value;
     if (!doc.is_object()) {
         Debug::LogWarning(source + ": the physics data is not a JSON object; every layer collides");
         return false;

@@ -1,5 +1,6 @@
 #include "engine/platform/PlatformSettings.h"
 
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -33,8 +34,13 @@ PlatformSettings PlatformSettings::Load() {
     std::ifstream in(*file);
     std::stringstream text;
     text << in.rdbuf();
+    const JsonDocument doc = ParseJsonDocument(text.str(), std::string(k_Resource) + ".json");
+    if (!doc) {
+        Debug::LogWarning(doc.error + "; using the default platform settings");
+        return PlatformSettings{};
+    }
     try {
-        Read(nlohmann::json::parse(text.str()), settings);
+        Read(doc.value, settings);
     } catch (const nlohmann::json::exception& e) {
         Debug::LogWarning(std::string(k_Resource) + ".json: " + e.what() + "; using the default platform settings");
         return PlatformSettings{};

@@ -44,6 +44,20 @@ FOLIO_REGISTER(DocProbe) {
         .Operation("Use", &DocProbe::Use);
 }
 
+// Fires its event each time it is called: bound to itself or to a partner, a loop in the data.
+class DocEcho final : public Component {
+    FOLIO_TYPE(DocEcho)
+public:
+    void Echo() {
+        ++calls;
+        echoed.Invoke();
+    }
+    Event<> echoed;
+    int calls = 0;
+};
+
+FOLIO_REGISTER(DocEcho) { type.Field("echoed", &DocEcho::echoed).Operation("Echo", &DocEcho::Echo); }
+
 // A lamp whose root and bulb point at each other by paths inside the template.
 constexpr const char* k_Lamp = R"({
     "components": [{"type": "DocProbe", "count": 1, "target": "Bulb"}],
@@ -154,7 +168,44 @@ TEST_F(DocumentTest, MalformedTemplateNamesItsFileAndBuildsNothing) {
     const Case cases[] = {
         {R"({"components": [{"type": "Nope"}]})", "templates/DocBad.json: template DocBad components[0]: unknown component type 'Nope'"},
         {R"({"components": [)", "templates/DocBad.json: malformed JSON at byte"},
+        {R"({"components": [{"type": "DocProbe", "count": 1e400}]})", "templates/DocBad.json: "},
+        {R"({"template": "DocBad"})", "template 'DocBad' includes itself: DocBad"},
+        {R"({"template": "DocLoopA"})", "template 'DocLoopA' includes itself: DocLoopA -> DocLoopB -> DocLoopA"},
     };
+    m_assets.Write("templates/DocBad.json", R"({"template": "DocBad"})");
+    m_assets.Write("templates/DocLoopA.json", R"({"children": [{"template": "DocLoopB"}]})");
+    m_assets.Write("templates/DocLoopB.json", R"({"template": "DocLoopA"})");
+    // 10,000 children, one inside the other, and an array nested as deep.
+    std::string deepChildren;
+    for (int i = 0; i < 10000; ++i) deepChildren += R"({"children": [)";
+    deepChildren += "{}";
+    for (int i = 0; i < 10000; ++i) deepChildren += "]}";
+    const std::string deepArray = R"({"components": [{"type": "DocProbe", "count": )" + std::string(100000, '[') +
+                                  std::string(100000, ']') + "}]}";
+    const std::string deepCases[][2] = {{deepChildren, "nests deeper than 64 levels"},
+                                        {deepArray, "nests deeper than 64 levels"}};
+    for (const auto& c : deepCases) {
+        coretest::LogRecorder log;
+        const size_t before = ObjectCount();
+        EXPECT_EQ(Instantiate(Template::FromText("DocDeep", c[0], "templates/DocDeep.json")), nullptr);
+        EXPECT_THAT(log.AllErrors(), HasSubstr("templates/DocDeep.json: " + c[1]));
+        EXPECT_EQ(ObjectCount(), before);
+    }
+    // Each file within its limit, but templates inside templates nest 30 deeper each time.
+    for (int i = 1; i <= 4; ++i) {
+        std::string tall;
+        for (int d = 0; d < 30; ++d) tall += R"({"children": [)";
+        tall += i < 4 ? R"({"template": "DocTaller)" + std::to_string(i + 1) + R"("})" : std::string("{}");
+        for (int d = 0; d < 30; ++d) tall += "]}";
+        m_assets.Write("templates/DocTaller" + std::to_string(i) + ".json", tall);
+    }
+    {
+        coretest::LogRecorder log;
+        const size_t before = ObjectCount();
+        EXPECT_EQ(Instantiate(Template::Load("DocTaller1")), nullptr);
+        EXPECT_THAT(log.AllErrors(), HasSubstr("objects nest deeper than 100 levels"));
+        EXPECT_EQ(ObjectCount(), before);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         coretest::LogRecorder log;
@@ -162,6 +213,26 @@ TEST_F(DocumentTest, MalformedTemplateNamesItsFileAndBuildsNothing) {
         EXPECT_EQ(Instantiate(Template::FromText("DocBad", c.text, "templates/DocBad.json")), nullptr);
         EXPECT_THAT(log.AllErrors(), HasSubstr(c.error));
         EXPECT_EQ(ObjectCount(), before);
+    }
+}
+
+TEST_F(DocumentTest, BindingsThatCallEachOtherInALoopStopWithTheChain) {
+    m_assets.Write("scenes/DocEchoes.json", R"({"objects": [
+        {"name": "Self", "components": [{"type": "DocEcho", "echoed": [{"target": "Self", "component": "DocEcho", "operation": "Echo"}]}]},
+        {"name": "Ping", "components": [{"type": "DocEcho", "echoed": [{"target": "Pong", "component": "DocEcho", "operation": "Echo"}]}]},
+        {"name": "Pong", "components": [{"type": "DocEcho", "echoed": [{"target": "Ping", "component": "DocEcho", "operation": "Echo"}]}]}
+    ]})");
+    ASSERT_TRUE(m_engine.scenes().LoadScene("DocEchoes"));
+    struct Case {
+        const char* start;
+        const char* chain;
+    };
+    for (const Case& c : {Case{"Self", "'Self' DocEcho.Echo -> 'Self' DocEcho.Echo"},
+                          Case{"Ping", "'Pong' DocEcho.Echo -> 'Ping' DocEcho.Echo -> 'Pong' DocEcho.Echo"}}) {
+        coretest::LogRecorder log;
+        GameObject::Find(c.start)->GetComponent<DocEcho>()->Echo();
+        EXPECT_THAT(log.AllErrors(), HasSubstr("event bindings call each other in a loop: " + std::string(c.chain)));
+        EXPECT_LE(GameObject::Find(c.start)->GetComponent<DocEcho>()->calls, 2) << c.start;
     }
 }
 
