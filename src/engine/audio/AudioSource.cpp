@@ -22,7 +22,7 @@ FOLIO_REGISTER(AudioSource) {
 
 double AudioSource::Now() { return Time::unscaledTimeAsDouble(); }
 
-AudioSource::Sounding AudioSource::Start(const AudioClip& sound, float volumeScale, bool looping) const {
+AudioSource::Sounding AudioSource::Sound(const AudioClip& sound, float volumeScale, bool looping) const {
     Sounding s;
     s.endTime = looping ? std::numeric_limits<double>::infinity() : Now() + sound.length() / std::max(pitch, 1e-3f);
     if (AudioModule* audio = AudioModule::Get()) s.voice = audio->Play(sound, volume * volumeScale, pitch, looping);
@@ -33,13 +33,13 @@ void AudioSource::Play() {
     if (AudioModule* audio = AudioModule::Existing(); audio && m_Playing) audio->Stop(m_Main.voice);
     // A clip with nothing to play (none, or missing) is over as soon as it starts.
     m_Playing = clip && clip->loaded() && pitch > 0;
-    if (m_Playing) m_Main = Start(*clip, 1, loop);
+    if (m_Playing) m_Main = Sound(*clip, 1, loop);
 }
 
 void AudioSource::PlayOneShot(const AudioClipHandle& oneShot, float volumeScale) {
     if (!oneShot || !oneShot->loaded() || pitch <= 0) return;
     PruneOneShots();
-    m_OneShots.push_back(Start(*oneShot, volumeScale, false));
+    m_OneShots.push_back(Sound(*oneShot, volumeScale, false));
 }
 
 void AudioSource::Stop() {

@@ -41,7 +41,7 @@ private:
         AudioVoice voice;
     };
     static double Now();
-    Sounding Start(const AudioClip& sound, float volumeScale, bool looping) const;
+    Sounding Sound(const AudioClip& sound, float volumeScale, bool looping) const;
     void PruneOneShots() const;
 
     bool m_Playing = false;
