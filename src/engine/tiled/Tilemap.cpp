@@ -53,7 +53,9 @@ void to_json(nlohmann::json& j, const Tile& t) {
     if (!t.image.empty()) j["image"] = t.image;
     if (t.properties.empty()) return;
     nlohmann::json& properties = j["properties"];
-    for (const auto& [name, value] : t.properties) std::visit([&](const auto& v) { properties[name] = v; }, value);
+    // Not a structured binding: lambdas may not capture those before C++20 compilers all agree.
+    for (const auto& property : t.properties)
+        std::visit([&](const auto& v) { properties[property.first] = v; }, property.second);
 }
 
 void from_json(const nlohmann::json& j, Tile& t) {

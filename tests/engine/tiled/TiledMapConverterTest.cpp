@@ -58,8 +58,13 @@ json Prop(const std::string& name, const std::string& type, json value) {
     return {{"name", name}, {"type", type}, {"value", std::move(value)}};
 }
 
+// A braced list of one element is a list to gcc and the element itself to clang: lists given
+// as {x} are made lists here.
+json List(json items) { return items.is_array() ? items : json::array({std::move(items)}); }
+
 // 16-pixel tiles, the fixture tileset at gid 1.
 json Map(int width, int height, json layers) {
+    layers = List(std::move(layers));
     return {{"type", "map"},
             {"orientation", "orthogonal"},
             {"infinite", false},
@@ -72,12 +77,14 @@ json Map(int width, int height, json layers) {
 }
 
 json TileLayer(const std::string& name, int width, int height, json data, json properties = json::array()) {
+    if (!data.is_string()) data = List(std::move(data));  // base64 data is a string
     return {{"type", "tilelayer"},     {"name", name},
             {"width", width},          {"height", height},
             {"data", std::move(data)}, {"properties", std::move(properties)}};
 }
 
 json ObjectLayer(json objects, json properties = json::array()) {
+    objects = List(std::move(objects));
     return {{"type", "objectgroup"},
             {"name", "Objects"},
             {"objects", std::move(objects)},
@@ -284,7 +291,7 @@ TEST_F(TiledMapConverterTest, ShapesFeedPathAndAreaFields) {
         {"x", 16}, {"y", 16}, {"polyline", {{{"x", 0}, {"y", 0}}, {{"x", 32}, {"y", 0}}, {{"x", 32}, {"y", -16}}}}};
     const json rectangle = {{"width", 32}, {"height", 16}};
     json ownPath = MapObject(1, "Path", polyline);
-    ownPath["properties"] = {Prop("pathField", "string", "TiledTestProbe.points")};
+    ownPath["properties"] = json::array({Prop("pathField", "string", "TiledTestProbe.points")});
     json marker = MapObject(3, "Marker", polyline);
     marker["type"] = "Marker";  // a template without the default path component
     const json layerArea = json::array({Prop("areaField", "string", "TiledTestProbe.size")});

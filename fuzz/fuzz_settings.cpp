@@ -1,0 +1,19 @@
+// The physics layers and collision matrix, and the platform settings.
+
+#include "FuzzAssets.h"
+#include "engine/physics/LayerCollisionMatrix.h"
+#include "engine/platform/PlatformSettings.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    folio::fuzz::Setup();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text = folio::fuzz::Text(data, size);
+    folio::LayerCollisionMatrix matrix;
+    matrix.Apply(text, "physics.json");
+    folio::fuzz::WriteAsset("settings/platform.json", text);
+    folio::PlatformSettings::Load();
+    return 0;
+}
