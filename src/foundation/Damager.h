@@ -73,7 +73,10 @@ private:
     bool m_SpriteOriginallyFlipped = false;
     bool m_CanDamage = true;
     ContactFilter2D m_AttackContactFilter;
+    // Filled and read within one physics step only.
     std::array<Collider2D*, k_MaxHits> m_AttackOverlapResults{};
+    // The object's own transform, which lives exactly as long as the object and so outlasts
+    // this component.
     Transform* m_DamagerTransform = nullptr;
     Ref<Collider2D> m_LastHit;
 };

@@ -64,6 +64,9 @@ FOLIO_REGISTER(PlayerCharacterBase) {
     type.Operation("DestroyBullet", &PlayerCharacterBase::DestroyBullet);
 }
 
+CharacterController2D* PlayerCharacterBase::motor() const { return m_CharacterController2D.get(); }
+Animator* PlayerCharacterBase::animator() const { return m_Animator.get(); }
+
 void PlayerCharacterBase::Awake() { BaseAwake(); }
 
 void PlayerCharacterBase::BaseAwake() {
@@ -168,7 +171,7 @@ bool PlayerCharacterBase::CheckForGrounded() {
 
 void PlayerCharacterBase::FindCurrentSurface() {
     const auto& ground = m_CharacterController2D->GroundColliders();
-    Collider2D* collider = ground[0] ? ground[0] : ground[1];
+    Collider2D* collider = ground[0] ? ground[0].get() : ground[1].get();
     if (!collider) return;
     // A tilemap collider knows the tile of each cell; other ground has no surface of its own.
     if (const Tilemap* map = collider->GetComponent<Tilemap>()) {

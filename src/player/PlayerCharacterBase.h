@@ -154,8 +154,8 @@ public:
     // The world turned upside down about the origin.
     void OnGravityInvert();
 
-    CharacterController2D* motor() const { return m_CharacterController2D; }
-    Animator* animator() const { return m_Animator; }
+    CharacterController2D* motor() const;
+    Animator* animator() const;
     // The tile under the feet while grounded, or null.
     const Tile* currentSurface() const { return m_CurrentSurface; }
 
@@ -172,10 +172,13 @@ protected:
     void BaseFixedUpdate();
     void FindCurrentSurface();
 
-    CharacterController2D* m_CharacterController2D = nullptr;
-    Damageable* damageable = nullptr;
-    Animator* m_Animator = nullptr;
-    CapsuleCollider2D* m_Capsule = nullptr;
+    // Fetched when the body wakes; each reads as null once its component has been destroyed.
+    Ref<CharacterController2D> m_CharacterController2D;
+    Ref<Damageable> damageable;
+    Ref<Animator> m_Animator;
+    Ref<CapsuleCollider2D> m_Capsule;
+    // The object's own transform, which lives exactly as long as the object and so outlasts
+    // this component.
     Transform* m_Transform = nullptr;
     Vector2 m_MoveVector;
     bool m_IsPulling = false;
