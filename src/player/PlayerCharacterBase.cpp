@@ -93,7 +93,7 @@ void PlayerCharacterBase::BaseStart() {
     platformLayerMask = LayerMask::GetMask({"Platform"});
     playerLayer = Layers::NameToLayer("Player");
     theta = 75;
-    thetaRadian = 1.3089969f;
+    thetaRadian = 75 * Mathf::Deg2Rad;
     if (GameObject* muzzle = portalBulletSpawnPoint.get()) muzzle->SetActive(false);
     SetupHealthGenerationTimer();
 }

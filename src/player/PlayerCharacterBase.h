@@ -65,7 +65,7 @@ public:
     bool isHanging = false, isClimbing = false, isClimbAttempting = false;
     LayerMask platformLayerMask;
     int playerLayer = 0;
-    float theta = 75, thetaRadian = 1.3089969f;
+    float theta = 75, thetaRadian = 75 * Mathf::Deg2Rad;
     bool updateHappened = false;
     float climbProgress = 0;
     bool climbAnimationStarted = false, cancelClimbing = false;
