@@ -2,7 +2,6 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Preferences.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
@@ -75,7 +74,7 @@ void PlayerCharacterBase::BaseAwake() {
     m_Animator = GetComponent<Animator>();
     m_Capsule = GetComponent<CapsuleCollider2D>();
     m_Transform = transform();
-    health = PlayerPrefs::GetInt(k_HealthKey, health);
+    LoadHealth();
     if (damageable) {
         damageable->OnTakeDamage.AddListener([this](Damager* damager, Damageable* hurt) { OnHurt(damager, hurt); });
         damageable->OnDie.AddListener([this](Damager*, Damageable*) { OnDie(); });

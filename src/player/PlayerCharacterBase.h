@@ -69,7 +69,8 @@ public:
     bool updateHappened = false;
     float climbProgress = 0;
     bool climbAnimationStarted = false, cancelClimbing = false;
-    int maxHealth = 5, health = 5, healthRegenTimeout = 60;
+    static constexpr int k_DefaultMaxHealth = 5, k_DefaultHealthRegenTimeout = 60;
+    int maxHealth = k_DefaultMaxHealth, health = k_DefaultMaxHealth, healthRegenTimeout = k_DefaultHealthRegenTimeout;
     bool isHeartGenerationTimerActive = false, levelFailed = false;
     // The control source; set by the owning class.
     PlayerInputBase* input = nullptr;
@@ -123,7 +124,9 @@ public:
     void SetupHealthGenerationTimer();
     // One heart back (a timed call by this name).
     void GenerateHealth();
-    // Whole seconds until the next heart is due; negative once that time has passed.
+    // Whole seconds until the next heart is due; negative once that time has passed, 0 when no
+    // time a heart can be due at is stored. The live player's tuning (or the default one, with
+    // no player) decides how far ahead a due time may lie.
     static int GetNextHeartGenTimeout();
     // The page is lost: one heart less, input reduced to the pause key, the failure screen over
     // the page. At most once per body.
@@ -192,6 +195,8 @@ protected:
     Coroutine m_FlickerRoutine;
 
     Routine Flicker();
+    // The stored hearts, kept within 0 .. maxHealth.
+    void LoadHealth();
     void StoreHealth();
     void ScheduleNextHeart(double wait);
 

@@ -238,8 +238,9 @@ TEST(PlayerMovement, APartTakenFromHerMidPageReadsAsGone) {
         p.Frames(30);
         EXPECT_EQ(juno->motor() != nullptr, c.motorLeft);
         EXPECT_EQ(juno->animator() != nullptr, c.animatorLeft);
-        if (std::string(c.name) == "Health")
+        if (std::string(c.name) == "Health") {
             EXPECT_TRUE(juno->spriteRenderer->enabled()) << "a flicker without a health component ends at once";
+        }
     }
 }
 
