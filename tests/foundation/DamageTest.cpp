@@ -186,8 +186,8 @@ TEST(Damage, ValuesAFigureCannotUseRefuseTheDocument) {
         SCOPED_TRACE(c.what);
         DamageScene scene;
         testsupport::LogCapture log;
-        const auto hazard = Template::FromText(
-            "Spikes", std::string(R"({"name": "Spikes", "components": [)") + c.component + "]}", "templates/Spikes.json");
+        const std::string document = std::string(R"({"name": "Spikes", "components": [)") + c.component + "]}";
+        const auto hazard = Template::FromText("Spikes", document, "templates/Spikes.json");
         ASSERT_NE(hazard, nullptr);
         EXPECT_EQ(Instantiate(hazard), nullptr);
         ASSERT_EQ(log.errors.size(), 1u);

@@ -71,16 +71,17 @@ bool Animator::Configure(StateMachineBehaviour& behaviour, const StateBehaviourS
                          const AnimatorState& state) const {
     // The settings are the asset's own keys, read by the callback's code: a value of the wrong
     // kind is a fault of the asset, not of this object.
+    std::string fault;
     try {
         behaviour.Configure(*entry.settings);
         return true;
     } catch (const nlohmann::json::exception& e) {
-        Debug::LogError(m_controller->source() + ": state " + state.fullPath + ": state callback " + entry.type + ": " +
-                        e.what() + "; the state plays without it");
-    } catch (const std::invalid_argument& e) {
-        Debug::LogError(m_controller->source() + ": state " + state.fullPath + ": state callback " + entry.type + ": " +
-                        e.what() + "; the state plays without it");
+        fault = e.what();
+    } catch (const std::invalid_argument& e) {  // the math types' readers
+        fault = e.what();
     }
+    Debug::LogError(m_controller->source() + ": state " + state.fullPath + ": state callback " + entry.type + ": " +
+                    fault + "; the state plays without it");
     return false;
 }
 
