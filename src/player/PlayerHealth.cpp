@@ -116,8 +116,8 @@ void PlayerCharacterBase::LoadHealth() {
     const int stored = PlayerPrefs::GetInt(k_HealthKey, health);
     health = std::max(0, std::min(stored, maxHealth));
     if (health == stored) return;
-    Debug::LogWarning(std::string(k_HealthKey) + ": " + std::to_string(stored) + " hearts is not within 0 to " +
-                      std::to_string(maxHealth) + "; " + std::to_string(health) + " are kept");
+    Debug::LogWarning(std::string(k_HealthKey) + ": " + std::to_string(stored) + " hearts are out of 0 to " +
+                      std::to_string(maxHealth) + "; kept at " + std::to_string(health));
     StoreHealth();
     PlayerPrefs::Save();
 }

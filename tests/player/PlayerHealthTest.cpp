@@ -194,11 +194,11 @@ TEST_F(PlayerHealthTest, StoredHeartsAndDueTimesOutOfAnySaneRangeAreSetRightAtSt
         {"DueADayAhead", 2, [](WallClock::TimePoint start) { return Due(start + std::chrono::hours(24)); }, 3,
          k_NoTime, 59},
         {"DueInAYearOfElevenDigits", 2, text("1/1/99999999999 12:00:00 AM"), 3, "is not a date and time", 59},
-        {"TheLargestInt", 2147483647, nullptr, 5, "hearts is not within 0 to 5", 0},
+        {"TheLargestInt", 2147483647, nullptr, 5, "hearts are out of 0 to 5", 0},
         {"TheLargestIntWithHeartsDue", 2147483647,
          [](WallClock::TimePoint start) { return Due(start - std::chrono::seconds(150)); }, 5,
-         "hearts is not within 0 to 5", -150},
-        {"BelowNone", -7, nullptr, 1, "hearts is not within 0 to 5", 59},
+         "hearts are out of 0 to 5", -150},
+        {"BelowNone", -7, nullptr, 1, "hearts are out of 0 to 5", 59},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
