@@ -22,17 +22,29 @@ FOLIO_REGISTER(CharacterController2D) {
                            [](CharacterController2D&, Vector2) { throw FieldError{"Velocity is read-only"}; });
 }
 
-namespace {
-// The displacement of the first ground collider (in slot order) that moves by itself.
-const MovingGround* FirstMovingGround(const std::array<Collider2D*, 3>& ground) {
-    for (Collider2D* c : ground) {
-        if (!c) continue;
-        for (const auto& comp : c->gameObject()->components())
-            if (const auto* m = dynamic_cast<const MovingGround*>(comp.get())) return m;
-    }
+Rigidbody2D* CharacterController2D::rigidbody2D() const { return m_Rigidbody2D.get(); }
+
+const MovingGround* CharacterController2D::FirstMovingGround() {
+    for (int ray = 0; ray < 3; ++ray)
+        if (const MovingGround* ground = MovingGroundUnder(ray)) return ground;
     return nullptr;
 }
-}  // namespace
+
+const MovingGround* CharacterController2D::MovingGroundUnder(int ray) {
+    Collider2D* collider = m_GroundColliders[ray].get();
+    if (!collider) return nullptr;
+    MovingGroundLookup& lookup = m_MovingGrounds[ray];
+    if (lookup.collider.get() != collider || (lookup.ground && !lookup.owner)) {
+        lookup = MovingGroundLookup{collider, nullptr, nullptr};
+        for (const auto& component : collider->gameObject()->components())
+            if (const auto* ground = dynamic_cast<const MovingGround*>(component.get())) {
+                lookup.owner = component.get();
+                lookup.ground = ground;
+                break;
+            }
+    }
+    return lookup.owner ? lookup.ground : nullptr;
+}
 
 void CharacterController2D::Awake() {
     m_Rigidbody2D = GetComponent<Rigidbody2D>();
@@ -52,19 +64,20 @@ void CharacterController2D::Teleport(Vector2 position) {
     m_CurrentPosition = position;
     // A move this step may already be queued from the old position (the state callbacks run
     // after the motor's step); the teleport replaces it.
-    if (m_Rigidbody2D) {
-        m_Rigidbody2D->SetPosition(position);
-        m_Rigidbody2D->MovePosition(position);
+    if (Rigidbody2D* body = m_Rigidbody2D.get()) {
+        body->SetPosition(position);
+        body->MovePosition(position);
     }
 }
 
 void CharacterController2D::FixedUpdate() {
-    if (!m_Rigidbody2D) return;
+    Rigidbody2D* body = m_Rigidbody2D.get();
+    if (!body) return;
     const float dt = Time::deltaTime();
-    m_PreviousPosition = m_Rigidbody2D->position();
+    m_PreviousPosition = body->position();
     m_CurrentPosition = m_PreviousPosition + m_NextMovement;
     m_Velocity = (m_CurrentPosition - m_PreviousPosition) / dt;
-    m_Rigidbody2D->MovePosition(m_CurrentPosition);
+    body->MovePosition(m_CurrentPosition);
     m_NextMovement = Vector2::zero();
     CheckCapsuleEndCollisions(true);
     CheckCapsuleEndCollisions(false);
@@ -72,10 +85,12 @@ void CharacterController2D::FixedUpdate() {
 
 void CharacterController2D::CheckCapsuleEndCollisions(bool bottom) {
     const Vector2 direction = bottom ? Vector2::down() : Vector2::up();
-    const Vector2 bodyPosition = m_Rigidbody2D ? m_Rigidbody2D->position() : Vector2(transform()->position());
+    Rigidbody2D* body = m_Rigidbody2D.get();
+    const CapsuleCollider2D* capsule = m_Capsule.get();
+    const Vector2 bodyPosition = body ? body->position() : Vector2(transform()->position());
     float rayLength;
-    if (m_Capsule) {
-        const Vector2 size = m_Capsule->size(), offset = m_Capsule->offset();
+    if (capsule) {
+        const Vector2 size = capsule->size(), offset = capsule->offset();
         const Vector2 centre = bodyPosition + offset + direction * (size.y * 0.5f - size.x * 0.5f);
         m_RaycastPositions = {centre - Vector2{size.x * 0.5f, 0}, centre, centre + Vector2{size.x * 0.5f, 0}};
         rayLength = size.x * 0.5f + groundedRaycastDistance * 2.0f;
@@ -110,15 +125,15 @@ void CharacterController2D::CheckCapsuleEndCollisions(bool bottom) {
         if (hitCount > 0) groundNormal.Normalize();
 
         Vector2 relativeVelocity = m_Velocity;
-        if (const MovingGround* ground = FirstMovingGround(m_GroundColliders))
+        if (const MovingGround* ground = FirstMovingGround())
             relativeVelocity = m_Velocity - ground->StepDisplacement() / Time::deltaTime();
 
         if (Mathf::Approximately(groundNormal.x, 0) && Mathf::Approximately(groundNormal.y, 0)) {
             m_IsGrounded = false;
         } else {
             m_IsGrounded = relativeVelocity.y <= 0;
-            if (m_Capsule && m_FoundHits[1].collider) {
-                const float bottomY = bodyPosition.y + m_Capsule->offset().y - m_Capsule->size().y * 0.5f;
+            if (capsule && m_FoundHits[1].collider) {
+                const float bottomY = bodyPosition.y + capsule->offset().y - capsule->size().y * 0.5f;
                 m_IsGrounded = m_IsGrounded && m_FoundHits[1].point.y < bottomY + groundedRaycastDistance;
             }
         }

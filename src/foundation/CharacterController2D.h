@@ -19,6 +19,7 @@ namespace folio {
 class Rigidbody2D;
 class CapsuleCollider2D;
 class Collider2D;
+class MovingGround;
 
 class CharacterController2D : public Component {
     FOLIO_TYPE(CharacterController2D)
@@ -32,9 +33,10 @@ public:
     bool IsCeilinged() const { return m_IsCeilinged; }
     // (position after the last step's move - position before it) / step time, units per second.
     Vector2 Velocity() const { return m_Velocity; }
-    Rigidbody2D* rigidbody2D() const { return m_Rigidbody2D; }
-    // The collider under each of the three downward rays (left, middle, right), or null.
-    const std::array<Collider2D*, 3>& GroundColliders() const { return m_GroundColliders; }
+    Rigidbody2D* rigidbody2D() const;
+    // The collider under each of the three downward rays (left, middle, right) at the last
+    // step, or null (also once it has been destroyed).
+    const std::array<Ref<Collider2D>, 3>& GroundColliders() const { return m_GroundColliders; }
     const ContactFilter2D& ContactFilter() const { return m_ContactFilter; }
 
     // Adds to the displacement of the next physics step (world units). Callers pass
@@ -51,13 +53,27 @@ public:
 private:
     static constexpr int k_HitBufferSize = 5;
 
-    Rigidbody2D* m_Rigidbody2D = nullptr;
-    CapsuleCollider2D* m_Capsule = nullptr;
+    // The moving ground found on the object of one ray's ground collider. Looked up when that
+    // collider changes, and again if the moving ground found has been destroyed since.
+    struct MovingGroundLookup {
+        Ref<Collider2D> collider;
+        Ref<Component> owner;  // the component that is the moving ground
+        const MovingGround* ground = nullptr;
+    };
+    // The first ground collider (in ray order) that moves by itself, or null.
+    const MovingGround* FirstMovingGround();
+    const MovingGround* MovingGroundUnder(int ray);
+
+    Ref<Rigidbody2D> m_Rigidbody2D;
+    Ref<CapsuleCollider2D> m_Capsule;
     Vector2 m_PreviousPosition, m_CurrentPosition, m_NextMovement;
     ContactFilter2D m_ContactFilter;
+    // Both hold the colliders of this step's rays and are read only within the probe that
+    // filled them.
     std::array<RaycastHit2D, k_HitBufferSize> m_HitBuffer{};
     std::array<RaycastHit2D, 3> m_FoundHits{};
-    std::array<Collider2D*, 3> m_GroundColliders{};
+    std::array<Ref<Collider2D>, 3> m_GroundColliders{};
+    std::array<MovingGroundLookup, 3> m_MovingGrounds{};
     std::array<Vector2, 3> m_RaycastPositions{};
     bool m_IsGrounded = false;
     bool m_IsCeilinged = false;

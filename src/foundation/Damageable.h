@@ -4,6 +4,9 @@
 // once unless someone makes it invulnerable (the player does on every hurt); death always makes
 // it invulnerable for invulnerabilityDuration, and a figure at 0 health takes no further hits.
 //
+// startingHealth and invulnerabilityDuration are 0 or more: a document giving less is refused,
+// and a value set in code is replaced by 0 with a warning when the component is enabled.
+//
 // Health is set to startingHealth on every enabling and survives scene loads as a data
 // persister: the record is Data<int, bool> (health, reset-on-reload). A figure that died comes
 // back with startingHealth after the next load instead of its saved health.
@@ -73,6 +76,9 @@ public:
     void Update() override;
 
 private:
+    // Values set in code that a document could not give (negative health or durations) are
+    // replaced by 0, with a warning naming the object.
+    void CheckSettings();
     void Die(Damager& damager);
 
     bool m_Invulnerable = false;

@@ -1,19 +1,43 @@
 #include "foundation/Damager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "foundation/CheckedField.h"
 #include "foundation/Damageable.h"
+
+#include <cmath>
+#include <string>
 
 namespace folio {
 
+namespace {
+// What a document may not give, as the loader's message after the field's place; empty when
+// the value fits. The component's own check when it wakes catches the same in values set in code.
+std::string DamageFault(int damage) {
+    return damage < 0 ? "must be 0 or more, not " + std::to_string(damage) : std::string();
+}
+std::string OffsetFault(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) ? std::string() : "must be a finite offset";
+}
+std::string SizeFault(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && v.x >= 0 && v.y >= 0
+               ? std::string()
+               : "must be 0 or more across and up, not " + nlohmann::json::array({v.x, v.y}).dump();
+}
+
+}  // namespace
+
 FOLIO_REGISTER(Damager) {
-    type.Field("damage", &Damager::damage);
-    type.Field("offset", &Damager::offset);
-    type.Field("size", &Damager::size);
+    type.Property<int>("damage", [](const Damager& d) { return d.damage; },
+                       CheckedSetter(&Damager::damage, DamageFault));
+    type.Property<Vector2>("offset", [](const Damager& d) { return d.offset; },
+                           CheckedSetter(&Damager::offset, OffsetFault));
+    type.Property<Vector2>("size", [](const Damager& d) { return d.size; }, CheckedSetter(&Damager::size, SizeFault));
     type.Field("offsetBasedOnSpriteFacing", &Damager::offsetBasedOnSpriteFacing);
     type.Field("spriteRenderer", &Damager::spriteRenderer);
     type.Field("canHitTriggers", &Damager::canHitTriggers);
@@ -29,7 +53,26 @@ FOLIO_REGISTER(Damager) {
 
 Collider2D* Damager::LastHit() const { return m_LastHit.get(); }
 
+void Damager::CheckSettings() {
+    auto warn = [this](const char* field, const std::string& fault, const char* used) {
+        Debug::LogWarning("Damager on '" + name() + "': " + field + " " + fault + "; " + used + " is used");
+    };
+    if (std::string fault = DamageFault(damage); !fault.empty()) {
+        warn("damage", fault, "0");
+        damage = 0;
+    }
+    if (std::string fault = OffsetFault(offset); !fault.empty()) {
+        warn("offset", fault, "(0, 0)");
+        offset = Vector2::zero();
+    }
+    if (std::string fault = SizeFault(size); !fault.empty()) {
+        warn("size", fault, "(0, 0)");
+        size = Vector2::zero();
+    }
+}
+
 void Damager::Awake() {
+    CheckSettings();
     m_AttackContactFilter.SetLayerMask(hittableLayers);
     m_AttackContactFilter.useTriggers = canHitTriggers;
     if (offsetBasedOnSpriteFacing && spriteRenderer) m_SpriteOriginallyFlipped = spriteRenderer->flipX;

@@ -8,6 +8,9 @@
 //
 // The filter is built when the component is created: later changes to hittableLayers or
 // canHitTriggers take effect on a new component only.
+//
+// damage and size are 0 or more: a document giving less is refused, and a value set in code is
+// replaced by 0 with a warning when the component wakes.
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -66,6 +69,9 @@ public:
     void FixedUpdate() override;
 
 private:
+    // Values set in code that a document could not give (negative damage or size, an offset
+    // beyond any number) are replaced by 0, with a warning naming the object.
+    void CheckSettings();
     // The box's centre offset from the object in world units, mirrored with the sprite.
     Vector2 WorldOffset(Vector2 scale) const;
     void Hit(Collider2D& collider);
@@ -73,7 +79,10 @@ private:
     bool m_SpriteOriginallyFlipped = false;
     bool m_CanDamage = true;
     ContactFilter2D m_AttackContactFilter;
+    // Filled and read within one physics step only.
     std::array<Collider2D*, k_MaxHits> m_AttackOverlapResults{};
+    // The object's own transform, which lives exactly as long as the object and so outlasts
+    // this component.
     Transform* m_DamagerTransform = nullptr;
     Ref<Collider2D> m_LastHit;
 };

@@ -49,14 +49,15 @@ void RandomAudioPlayer::PlayRandomSound(const Tile* surface) { PlayRandomSoundOn
 
 void RandomAudioPlayer::PlayRandomSoundOn(const std::string& surface) {
     const std::vector<AudioClipHandle>& list = ListFor(surface);
-    if (list.empty() || !m_Source) return;
+    AudioSource* source = m_Source.get();
+    if (list.empty() || !source) return;
     m_LastClip = list[static_cast<size_t>(Random::Range(0, static_cast<int>(list.size())))];
-    if (randomizePitch) m_Source->pitch = Random::Range(1 - pitchRange, 1 + pitchRange);
-    m_Source->PlayOneShot(m_LastClip);
+    if (randomizePitch) source->pitch = Random::Range(1 - pitchRange, 1 + pitchRange);
+    source->PlayOneShot(m_LastClip);
 }
 
 void RandomAudioPlayer::Stop() {
-    if (m_Source) m_Source->Stop();
+    if (AudioSource* source = m_Source.get()) source->Stop();
 }
 
 }  // namespace folio

@@ -42,7 +42,7 @@ public:
 private:
     const std::vector<AudioClipHandle>& ListFor(const std::string& surface) const;
 
-    AudioSource* m_Source = nullptr;
+    Ref<AudioSource> m_Source;
     std::unordered_map<std::string, std::vector<AudioClipHandle>> m_LookupOverride;
     AudioClipHandle m_LastClip;
 };

@@ -11,7 +11,9 @@
 //     5. transitioning out of this state      OnSLTransitionFromStateUpdate
 //   exit                        OnSLStateExit
 // Because check 2 comes before check 4, the no-transition update starts with the update after
-// the post-enter one. Updates are passed on only while the animated object is active.
+// the post-enter one. Updates are passed on only while the animated object is active, and
+// nothing is passed on while no behaviour is bound: before Initialise, and once the bound
+// component has been destroyed.
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/StateMachineBehaviour.h"
@@ -31,12 +33,13 @@ public:
     }
 
     void OnStateEnter(Animator& animator, const AnimatorStateInfo& info, int layer) final {
+        if (!m_LinkedBehaviour) return;
         m_FirstFrameHappened = false;
         OnSLStateEnter(animator, info, layer);
     }
 
     void OnStateUpdate(Animator& animator, const AnimatorStateInfo& info, int layer) final {
-        if (!animator.gameObject()->activeInHierarchy()) return;
+        if (!m_LinkedBehaviour || !animator.gameObject()->activeInHierarchy()) return;
         const bool inTransition = animator.IsInTransition(layer);
         if (inTransition && animator.GetNextAnimatorStateInfo(layer).fullPathHash == info.fullPathHash)
             OnSLTransitionToStateUpdate(animator, info, layer);
@@ -54,11 +57,12 @@ public:
     }
 
     void OnStateExit(Animator& animator, const AnimatorStateInfo& info, int layer) final {
+        if (!m_LinkedBehaviour) return;
         m_LastFrameHappened = false;
         OnSLStateExit(animator, info, layer);
     }
 
-    TBehaviour* linkedBehaviour() const { return m_LinkedBehaviour; }
+    TBehaviour* linkedBehaviour() const { return m_LinkedBehaviour.get(); }
 
 protected:
     virtual void OnStart(Animator&) {}
@@ -70,7 +74,8 @@ protected:
     virtual void OnSLTransitionFromStateUpdate(Animator&, const AnimatorStateInfo&, int) {}
     virtual void OnSLStateExit(Animator&, const AnimatorStateInfo&, int) {}
 
-    TBehaviour* m_LinkedBehaviour = nullptr;
+    // The figure's behaviour component; it may go before the animator that owns this callback.
+    Ref<TBehaviour> m_LinkedBehaviour;
     bool m_FirstFrameHappened = false;
     bool m_LastFrameHappened = false;
 };

@@ -72,7 +72,7 @@ float PlayerCharacterBase::CalcLaserRotation() const {
     // Folded so that everything left of the muzzle reads 90 to 270: the cone test below then
     // measures left shots from 180 the same way as right shots from 0. atan2 also keeps a
     // target straight above or on the muzzle well defined.
-    const float angle = std::atan2(v.y, v.x) * 57.29578f;
+    const float angle = std::atan2(v.y, v.x) * Mathf::Rad2Deg;
     return angle < -90 ? angle + 360 : angle;
 }
 
@@ -80,9 +80,9 @@ Vector2 PlayerCharacterBase::CalcBulletSpawnPosition() const {
     const float a = std::abs(CalcLaserRotation());
     float distance = k_BulletSpawnDistance;
     if (a < theta)
-        distance = std::cos(thetaRadian) / std::cos(a * 0.017453292f) * k_BulletSpawnDistance;
+        distance = std::cos(thetaRadian) / std::cos(a * Mathf::Deg2Rad) * k_BulletSpawnDistance;
     else if (a < theta + 180 && a > 180 - theta)
-        distance = std::cos(thetaRadian) / std::cos(std::abs(a * 0.017453292f - 3.1415927f)) * k_BulletSpawnDistance;
+        distance = std::cos(thetaRadian) / std::cos(std::abs(a * Mathf::Deg2Rad - Mathf::PI)) * k_BulletSpawnDistance;
     return Vector2::MoveTowards(MuzzlePosition(), AimTarget(), distance);
 }
 

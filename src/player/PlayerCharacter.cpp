@@ -55,7 +55,7 @@ void PlayerCharacter::Start() {
     input = PlayerInput::Instance();
     BaseStart();
     hurtJumpAngle = Mathf::Clamp(hurtJumpAngle, k_MinHurtJumpAngle, k_MaxHurtJumpAngle);
-    m_TanHurtJumpAngle = std::tan(hurtJumpAngle * 0.017453292f);
+    m_TanHurtJumpAngle = std::tan(hurtJumpAngle * Mathf::Deg2Rad);
     m_FlickeringWait = flickeringDuration;
     ComputeCameraFollowSpeeds();
     if (BeamHelper* beam = BeamHelper::Instance()) beam->gameObject()->SetActive(false);

@@ -2,7 +2,6 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Preferences.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
@@ -64,6 +63,9 @@ FOLIO_REGISTER(PlayerCharacterBase) {
     type.Operation("DestroyBullet", &PlayerCharacterBase::DestroyBullet);
 }
 
+CharacterController2D* PlayerCharacterBase::motor() const { return m_CharacterController2D.get(); }
+Animator* PlayerCharacterBase::animator() const { return m_Animator.get(); }
+
 void PlayerCharacterBase::Awake() { BaseAwake(); }
 
 void PlayerCharacterBase::BaseAwake() {
@@ -72,7 +74,7 @@ void PlayerCharacterBase::BaseAwake() {
     m_Animator = GetComponent<Animator>();
     m_Capsule = GetComponent<CapsuleCollider2D>();
     m_Transform = transform();
-    health = PlayerPrefs::GetInt(k_HealthKey, health);
+    LoadHealth();
     if (damageable) {
         damageable->OnTakeDamage.AddListener([this](Damager* damager, Damageable* hurt) { OnHurt(damager, hurt); });
         damageable->OnDie.AddListener([this](Damager*, Damageable*) { OnDie(); });
@@ -90,7 +92,7 @@ void PlayerCharacterBase::BaseStart() {
     platformLayerMask = LayerMask::GetMask({"Platform"});
     playerLayer = Layers::NameToLayer("Player");
     theta = 75;
-    thetaRadian = 1.3089969f;
+    thetaRadian = 75 * Mathf::Deg2Rad;
     if (GameObject* muzzle = portalBulletSpawnPoint.get()) muzzle->SetActive(false);
     SetupHealthGenerationTimer();
 }
@@ -168,7 +170,7 @@ bool PlayerCharacterBase::CheckForGrounded() {
 
 void PlayerCharacterBase::FindCurrentSurface() {
     const auto& ground = m_CharacterController2D->GroundColliders();
-    Collider2D* collider = ground[0] ? ground[0] : ground[1];
+    Collider2D* collider = ground[0] ? ground[0].get() : ground[1].get();
     if (!collider) return;
     // A tilemap collider knows the tile of each cell; other ground has no surface of its own.
     if (const Tilemap* map = collider->GetComponent<Tilemap>()) {

@@ -65,11 +65,12 @@ public:
     bool isHanging = false, isClimbing = false, isClimbAttempting = false;
     LayerMask platformLayerMask;
     int playerLayer = 0;
-    float theta = 75, thetaRadian = 1.3089969f;
+    float theta = 75, thetaRadian = 75 * Mathf::Deg2Rad;
     bool updateHappened = false;
     float climbProgress = 0;
     bool climbAnimationStarted = false, cancelClimbing = false;
-    int maxHealth = 5, health = 5, healthRegenTimeout = 60;
+    static constexpr int k_DefaultMaxHealth = 5, k_DefaultHealthRegenTimeout = 60;
+    int maxHealth = k_DefaultMaxHealth, health = k_DefaultMaxHealth, healthRegenTimeout = k_DefaultHealthRegenTimeout;
     bool isHeartGenerationTimerActive = false, levelFailed = false;
     // The control source; set by the owning class.
     PlayerInputBase* input = nullptr;
@@ -123,7 +124,9 @@ public:
     void SetupHealthGenerationTimer();
     // One heart back (a timed call by this name).
     void GenerateHealth();
-    // Whole seconds until the next heart is due; negative once that time has passed.
+    // Whole seconds until the next heart is due; negative once that time has passed, 0 when no
+    // time a heart can be due at is stored. The live player's tuning (or the default one, with
+    // no player) decides how far ahead a due time may lie.
     static int GetNextHeartGenTimeout();
     // The page is lost: one heart less, input reduced to the pause key, the failure screen over
     // the page. At most once per body.
@@ -154,8 +157,8 @@ public:
     // The world turned upside down about the origin.
     void OnGravityInvert();
 
-    CharacterController2D* motor() const { return m_CharacterController2D; }
-    Animator* animator() const { return m_Animator; }
+    CharacterController2D* motor() const;
+    Animator* animator() const;
     // The tile under the feet while grounded, or null.
     const Tile* currentSurface() const { return m_CurrentSurface; }
 
@@ -172,10 +175,13 @@ protected:
     void BaseFixedUpdate();
     void FindCurrentSurface();
 
-    CharacterController2D* m_CharacterController2D = nullptr;
-    Damageable* damageable = nullptr;
-    Animator* m_Animator = nullptr;
-    CapsuleCollider2D* m_Capsule = nullptr;
+    // Fetched when the body wakes; each reads as null once its component has been destroyed.
+    Ref<CharacterController2D> m_CharacterController2D;
+    Ref<Damageable> damageable;
+    Ref<Animator> m_Animator;
+    Ref<CapsuleCollider2D> m_Capsule;
+    // The object's own transform, which lives exactly as long as the object and so outlasts
+    // this component.
     Transform* m_Transform = nullptr;
     Vector2 m_MoveVector;
     bool m_IsPulling = false;
@@ -189,6 +195,8 @@ protected:
     Coroutine m_FlickerRoutine;
 
     Routine Flicker();
+    // The stored hearts, kept within 0 .. maxHealth.
+    void LoadHealth();
     void StoreHealth();
     void ScheduleNextHeart(double wait);
 

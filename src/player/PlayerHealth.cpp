@@ -19,13 +19,18 @@
 #include "foundation/Damager.h"
 #include "foundation/ObjectTeleporter.h"
 #include "input/PlayerInput.h"
+#include "player/PlayerCharacter.h"
 #include "ui/ScreenFader.h"
 #include "ui/UICanvasController.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <sstream>
+#include <string>
 
 namespace folio {
 
@@ -46,16 +51,58 @@ WallClock::TimePoint After(WallClock::TimePoint from, double seconds) {
     return from + std::chrono::duration_cast<WallClock::TimePoint::duration>(Seconds(seconds));
 }
 
-// The stored due time; an unreadable one (the device's language changed, a hand-edited store)
-// counts as never written.
-std::optional<WallClock::TimePoint> StoredRegenTime() {
+// The year of `text` if it has the shape FormatLocal writes ("M/d/yyyy h:mm:ss AM"); nothing
+// otherwise. Only such text may reach the parser, whose fields overflow on long runs of digits.
+std::optional<int> DueTimeYear(const std::string& text) {
+    size_t at = 0;
+    auto digits = [&](size_t least, size_t most) {
+        const size_t from = at;
+        while (at < text.size() && at - from < most && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
+        return at - from >= least;
+    };
+    auto mark = [&](char c) { return at < text.size() && text[at++] == c; };
+    if (!(digits(1, 2) && mark('/') && digits(1, 2) && mark('/'))) return std::nullopt;
+    const size_t yearAt = at;
+    if (!(digits(4, 4) && mark(' ') && digits(1, 2) && mark(':') && digits(2, 2) && mark(':') && digits(2, 2) &&
+          mark(' ')))
+        return std::nullopt;
+    const std::string half = text.substr(at);
+    if (half != "AM" && half != "PM") return std::nullopt;
+    return std::stoi(text.substr(yearAt, 4));
+}
+
+// The clock's time points count nanoseconds from 1970 and end in 2262; the years between are
+// the ones it can be asked about.
+constexpr int k_FirstClockYear = 1970, k_LastClockYear = 2200;
+// No heart was ever due before the game existed: 1 January 2000, universal time.
+const WallClock::TimePoint k_EarliestDueTime = std::chrono::system_clock::from_time_t(946684800);
+
+// The stored due time. One that cannot be read (the device's language changed, a hand-edited
+// store) counts as never written; so does one before the game existed or further ahead than a
+// refill from no hearts takes (`refillSeconds`): no heart was ever due then.
+std::optional<WallClock::TimePoint> StoredRegenTime(std::int64_t refillSeconds) {
     const std::string text = PlayerPrefs::GetString(PlayerCharacterBase::k_HealthRegenTimeKey, "");
     if (text.empty()) return std::nullopt;
-    std::optional<WallClock::TimePoint> due = WallClock::ParseLocal(text);
-    if (!due)
-        Debug::LogWarning(std::string(PlayerCharacterBase::k_HealthRegenTimeKey) + ": '" + text +
-                          "' is not a date and time; the next heart is counted afresh");
+    const std::string what = std::string(PlayerCharacterBase::k_HealthRegenTimeKey) + ": '" + text + "' ";
+    const std::optional<int> year = DueTimeYear(text);
+    const bool countable = year && *year >= k_FirstClockYear && *year <= k_LastClockYear;
+    const std::optional<WallClock::TimePoint> due = countable ? WallClock::ParseLocal(text) : std::nullopt;
+    if (!year || (countable && !due)) {
+        Debug::LogWarning(what + "is not a date and time; the next heart is counted afresh");
+        return std::nullopt;
+    }
+    if (!countable || *due < k_EarliestDueTime || *due > WallClock::Now() + std::chrono::seconds(refillSeconds)) {
+        Debug::LogWarning(what + "is no time a heart can be due at; the next heart is counted afresh");
+        return std::nullopt;
+    }
     return due;
+}
+
+// How long hearts take to grow back from none, in seconds; at most a year, which no tuning
+// needs and which keeps the arithmetic on the clock's time points in range.
+std::int64_t RefillSeconds(int maxHealth, int healthRegenTimeout) {
+    constexpr std::int64_t k_Year = 365LL * 24 * 60 * 60;
+    return std::min(k_Year, static_cast<std::int64_t>(std::max(1, maxHealth)) * std::max(1, healthRegenTimeout));
 }
 
 std::string DoubleText(double value) {
@@ -65,11 +112,21 @@ std::string DoubleText(double value) {
 }
 }  // namespace
 
+void PlayerCharacterBase::LoadHealth() {
+    const int stored = PlayerPrefs::GetInt(k_HealthKey, health);
+    health = std::max(0, std::min(stored, maxHealth));
+    if (health == stored) return;
+    Debug::LogWarning(std::string(k_HealthKey) + ": " + std::to_string(stored) + " hearts are out of 0 to " +
+                      std::to_string(maxHealth) + "; kept at " + std::to_string(health));
+    StoreHealth();
+    PlayerPrefs::Save();
+}
+
 void PlayerCharacterBase::StoreHealth() { PlayerPrefs::SetInt(k_HealthKey, health); }
 
 void PlayerCharacterBase::SetupHealthGenerationTimer() {
     if (isHeartGenerationTimerActive) return;
-    const std::optional<WallClock::TimePoint> due = StoredRegenTime();
+    const std::optional<WallClock::TimePoint> due = StoredRegenTime(RefillSeconds(maxHealth, healthRegenTimeout));
     if (!due) {
         GenerateHealth();
         return;
@@ -79,10 +136,12 @@ void PlayerCharacterBase::SetupHealthGenerationTimer() {
         ScheduleNextHeart(Seconds(*due - now).count());
         return;
     }
-    const int elapsed = static_cast<int>(Seconds(now - *due).count());
+    // Counted in 64 bits: a clock set decades on puts more seconds behind than an int holds.
+    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - *due).count();
     const int timeout = std::max(1, healthRegenTimeout);
-    const int earned = elapsed / timeout, rest = elapsed % timeout;
-    health = std::min(maxHealth, health + earned);
+    const std::int64_t earned = elapsed / timeout;
+    const int rest = static_cast<int>(elapsed % timeout);
+    health = static_cast<int>(std::min<std::int64_t>(maxHealth, health + earned));
     StoreHealth();
     Debug::Log("Increasing health by " + std::to_string(earned));
     if (health < maxHealth) {
@@ -113,15 +172,21 @@ void PlayerCharacterBase::GenerateHealth() {
 }
 
 int PlayerCharacterBase::GetNextHeartGenTimeout() {
-    const std::optional<WallClock::TimePoint> due = StoredRegenTime();
+    const PlayerCharacter* player = PlayerCharacter::PlayerInstance();
+    const std::int64_t refill = player ? RefillSeconds(player->maxHealth, player->healthRegenTimeout)
+                                       : RefillSeconds(k_DefaultMaxHealth, k_DefaultHealthRegenTimeout);
+    const std::optional<WallClock::TimePoint> due = StoredRegenTime(refill);
     if (!due) return 0;
-    return static_cast<int>(Seconds(*due - WallClock::Now()).count());
+    // No more than the refill time ahead, but a clock set decades on puts it further behind
+    // than an int reaches; the callers only ask whether it has passed.
+    const double seconds = Seconds(*due - WallClock::Now()).count();
+    return static_cast<int>(std::max(seconds, static_cast<double>(std::numeric_limits<int>::min())));
 }
 
 void PlayerCharacterBase::FailLevel() {
     if (levelFailed) return;
     levelFailed = true;
-    health = std::max(0, health - 1);
+    health = health > 0 ? health - 1 : 0;
     StoreHealth();
     if (!isHeartGenerationTimerActive) {
         StoreRegenTime(After(WallClock::Now(), healthRegenTimeout));

@@ -13,13 +13,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace folio {
 
 namespace {
 // Input counts as a direction only when it is strictly off zero.
-constexpr float k_Epsilon = std::numeric_limits<float>::denorm_min();
+constexpr float k_Epsilon = Mathf::Epsilon;
 // Farthest a crate's reference point can be from her sideways and still be pushed or pulled, units:
 // well beyond a crate's trigger zone (its reference point sits about one unit from her while
 // she pushes), well short of anywhere a portal sends it.

@@ -40,7 +40,7 @@ bool Portal::MoveToPosition(Vector2 position, Vector2 normal) {
     Transform* t = transform();
     const Vector3 oldPosition = t->position();
     const Quaternion oldRotation = t->rotation();
-    const float degrees = std::atan2(normal.y, normal.x) * 57.29578f - 90.0f;
+    const float degrees = std::atan2(normal.y, normal.x) * Mathf::Rad2Deg - 90.0f;
     t->SetPositionAndRotation(Vector3(position.x, position.y, 0), Quaternion::Euler(0, 0, degrees));
     const Vector2 probe = position + Vector2(t->up()) * raycastPointOffset;
     if (CanCreatePortalAt(probe) && CorrectPortalPosition() && !OverlapWithOtherPortal()) return true;
@@ -145,7 +145,7 @@ bool Portal::CapsuleOverlapsOtherPortal() const {
         if (AnyOtherPortal(found, count)) return true;
     }
     if (reach <= 0) return false;
-    const float degrees = std::atan2(right.y, right.x) * 57.29578f;
+    const float degrees = std::atan2(right.y, right.x) * Mathf::Rad2Deg;
     const int count = Physics2D::OverlapBox(centre, {2 * reach, colliderSize.y}, degrees, filter, found,
                                             k_PortalQueryCapacity);
     return AnyOtherPortal(found, count);

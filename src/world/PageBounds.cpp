@@ -10,7 +10,7 @@
 namespace folio {
 
 std::optional<Rect> PageWorldBounds() {
-    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float inf = Mathf::Infinity;
     Vector2 lo{inf, inf}, hi{-inf, -inf};
     for (const Tilemap* map : FindObjectsOfType<Tilemap>()) {
         const Vector2 a = map->origin();

@@ -21,13 +21,16 @@ namespace {
 
 constexpr float k_Dt = 0.02f;
 
-// Ground that says it rises by `step` each physics step, and does.
+// Ground that says it moves by `step` each physics step, and does unless told to stay.
 class Lift : public Component, public MovingGround {
 public:
     Vector2 step;
     bool reportsMotion = true;
+    bool moves = true;
     Vector2 StepDisplacement() const override { return reportsMotion ? step : Vector2{}; }
-    void FixedUpdate() override { transform()->Translate(step); }
+    void FixedUpdate() override {
+        if (moves) transform()->Translate(step);
+    }
 };
 
 struct Level {
@@ -127,6 +130,61 @@ TEST(CharacterController2D, RisingIsNotStandingUnlessTheGroundRisesToo) {
         for (int i = 0; i < 4; ++i) level.Steps(1, {0, 0.05f});
         EXPECT_EQ(level.motor->IsGrounded(), c.grounded) << c.groundMoves << c.reportsMotion;
     }
+}
+
+// A figure standing still on ground that says it sinks (and stays put) rises relative to it,
+// so she does not stand. The ground then gives way to another, or its motion to another
+// motion, and only what is under her now counts.
+TEST(CharacterController2D, StandingIsJudgedAgainstTheGroundUnderneathNow) {
+    struct Case {
+        const char* name;
+        bool firstSinks;
+        bool sameCollider;  // the change swaps the ground's motion, not the ground
+        bool secondSinks;
+    };
+    const Case cases[] = {
+        {"ASinkingGroundGivesWayToAStillOne", true, false, false},
+        {"AStillGroundGivesWayToASinkingOne", false, false, true},
+        {"ASinkingGroundGivesWayToAnother", true, false, true},
+        {"AStillGroundsMotionIsReplacedByASinkingOne", false, true, true},
+        {"ASinkingGroundsMotionIsReplacedByAStillOne", true, true, false},
+    };
+    auto claim = [](GameObject* ground, bool sinks) {
+        Lift* lift = ground->AddComponent<Lift>();
+        lift->step = {0, -0.05f};
+        lift->moves = false;
+        lift->reportsMotion = sinks;
+        return lift;
+    };
+    for (const Case& c : cases) {
+        Level level;
+        GameObject* ground = level.Box({0, -0.52f}, {6, 1});
+        Lift* lift = claim(ground, c.firstSinks);
+        level.Steps(2);
+        ASSERT_EQ(level.motor->IsGrounded(), !c.firstSinks) << c.name;
+
+        if (c.sameCollider) {
+            Object::Destroy(lift);
+        } else {
+            Object::Destroy(ground);
+            ground = level.Box({0, -0.52f}, {6, 1});
+        }
+        claim(ground, c.secondSinks);
+        level.Steps(2);
+        EXPECT_EQ(level.motor->IsGrounded(), !c.secondSinks) << c.name;
+    }
+}
+
+// Without its capsule the motor probes as for a figure that never had one: from one unit up,
+// 1.1 down, so ground 0.15 below her feet is out of reach.
+TEST(CharacterController2D, ACapsuleTakenAwayIsProbedWithoutFromThenOn) {
+    Level level;
+    level.Box({0, -0.65f}, {6, 1});
+    level.Steps(2);
+    ASSERT_TRUE(level.motor->IsGrounded());
+    Object::Destroy(level.figure->GetComponent<CapsuleCollider2D>());
+    level.Steps(2);
+    EXPECT_FALSE(level.motor->IsGrounded());
 }
 
 TEST(CharacterController2D, CeilingSeenByTheLeftRayAloneStillCounts) {

@@ -9,10 +9,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/core/Template.h"
 #include "foundation/PersistentDataManager.h"
+
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -149,6 +154,79 @@ TEST(Damage, GainHealthCapsAtStartingHealthAndSetHealthDoesNot) {
         figure->GainHealth(c.gain);
         EXPECT_EQ(figure->CurrentHealth(), c.after) << c.before << " + " << c.gain;
         EXPECT_EQ(reported, c.gain);
+    }
+}
+
+TEST(Damage, GainHealthOfAnyIntStaysWithinTheCap) {
+    DamageScene scene;
+    Damageable* figure = scene.Figure();
+    figure->SetHealth(4);
+    figure->GainHealth(std::numeric_limits<int>::max());
+    EXPECT_EQ(figure->CurrentHealth(), 5);
+}
+
+// A hit box or health a document gives that no figure can use refuses the document, naming its
+// file, the object and the field.
+TEST(Damage, ValuesAFigureCannotUseRefuseTheDocument) {
+    struct Case {
+        const char* what;
+        const char* component;  // the component entry of the template's one object
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"negative starting health", R"({"type": "Damageable", "startingHealth": -1})",
+         "Damageable.startingHealth: must be 0 or more, not -1"},
+        {"negative invulnerability", R"({"type": "Damageable", "invulnerabilityDuration": -0.5})",
+         "Damageable.invulnerabilityDuration: must be 0 or more seconds, not -0.5"},
+        {"negative damage", R"({"type": "Damager", "damage": -2})", "Damager.damage: must be 0 or more, not -2"},
+        {"box of negative size", R"({"type": "Damager", "size": [2, -1]})",
+         "Damager.size: must be 0 or more across and up, not [2.0,-1.0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DamageScene scene;
+        testsupport::LogCapture log;
+        const std::string document = std::string(R"({"name": "Spikes", "components": [)") + c.component + "]}";
+        const auto hazard = Template::FromText("Spikes", document, "templates/Spikes.json");
+        ASSERT_NE(hazard, nullptr);
+        EXPECT_EQ(Instantiate(hazard), nullptr);
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_EQ(log.errors[0].rfind("templates/Spikes.json: ", 0), 0u) << log.errors[0];
+        EXPECT_NE(log.errors[0].find("template Spikes"), std::string::npos) << log.errors[0];
+        EXPECT_NE(log.errors[0].find(c.fault), std::string::npos) << log.errors[0];
+    }
+}
+
+// The same values set in code are replaced by 0 when the component wakes, with a warning that
+// names the object.
+TEST(Damage, ValuesSetInCodeThatNoDocumentCouldGiveAreReplacedByZero) {
+    struct Case {
+        const char* what;
+        std::function<void(Damageable&)> figure;
+        std::function<void(Damager&)> hazard;
+        int health;  // of the figure after a step with the hazard
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"negative starting health", [](Damageable& d) { d.startingHealth = -3; }, [](Damager&) {}, 0,
+         "Damageable on 'Body': startingHealth must be 0 or more, not -3; 0 is used"},
+        {"negative invulnerability", [](Damageable& d) { d.invulnerabilityDuration = -1; }, [](Damager&) {}, 4,
+         "Damageable on 'Body': invulnerabilityDuration must be 0 or more seconds, not -1.0; 0 is used"},
+        {"negative damage", [](Damageable&) {}, [](Damager& d) { d.damage = -1; }, 5,
+         "Damager on 'Hazard': damage must be 0 or more, not -1; 0 is used"},
+        // Off the box's centre, where a box of no size does not reach.
+        {"box of negative size", [](Damageable&) {}, [](Damager& d) { d.size = {-2.5f, -1}; }, 5,
+         "Damager on 'Hazard': size must be 0 or more across and up, not [-2.5,-1.0]; (0, 0) is used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DamageScene scene;
+        testsupport::LogCapture log;
+        Damageable* figure = scene.Figure({2.5f, 1}, c.figure);
+        scene.Hazard(c.hazard);
+        scene.Frames(1);
+        EXPECT_EQ(figure->CurrentHealth(), c.health);
+        EXPECT_TRUE(log.Mentions(c.warning));
     }
 }
 

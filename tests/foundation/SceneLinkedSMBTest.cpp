@@ -113,5 +113,16 @@ TEST(SceneLinkedSMB, NoUpdatesWhileTheObjectIsInactive) {
     EXPECT_EQ(f.journal->lines.size(), before);
 }
 
+TEST(SceneLinkedSMB, NothingIsPassedOnOnceTheBoundBehaviourIsGone) {
+    Figure f;
+    f.Step(2);
+    Object::Destroy(f.journal);
+    f.engine.RunFrame(0.02f);  // destroyed at the end of the frame
+    for (auto* s : f.animator->GetBehaviours<JournalSMB>()) EXPECT_EQ(s->linkedBehaviour(), nullptr);
+    f.animator->SetTrigger("Go");
+    f.Step(5);  // through A's exit and B's entry, with nobody to write to
+    EXPECT_TRUE(f.animator->GetCurrentAnimatorStateInfo(0).IsName("B"));
+}
+
 }  // namespace
 }  // namespace folio

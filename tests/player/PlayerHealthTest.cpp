@@ -29,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -169,6 +171,48 @@ TEST_F(PlayerHealthTest, AnUnreadableDueTimeCountsAsNeverWritten) {
     EXPECT_EQ(juno_->Health(), 4) << "a heart at once, as on a first run";
     EXPECT_TRUE(log_.Mentions("is not a date and time"));
     EXPECT_EQ(PlayerPrefs::GetString(k_Due, ""), Due(now_ - 60ms + std::chrono::seconds(60)));
+}
+
+// What no run of the game writes: hearts out of 0 .. 5, or a due time before the game existed,
+// further ahead than five hearts take to grow back, or beyond what the clock can count. The
+// hearts are kept within bounds; such a due time is treated as one that cannot be read.
+TEST_F(PlayerHealthTest, StoredHeartsAndDueTimesOutOfAnySaneRangeAreSetRightAtStart) {
+    struct Case {
+        const char* name;
+        std::optional<int> stored;
+        std::function<std::string(WallClock::TimePoint start)> due;  // null: never written
+        int hearts;                                                  // at once, and stored
+        const char* warning;
+        int nextHeartIn;  // seconds, a moment after start
+    };
+    const auto text = [](const char* t) { return [t](WallClock::TimePoint) { return std::string(t); }; };
+    const char* const k_NoTime = "is no time a heart can be due at; the next heart is counted afresh";
+    const Case cases[] = {
+        {"DueInTheYear3000", 2, text("1/1/3000 12:00:00 AM"), 3, k_NoTime, 59},
+        {"DueInTheYear1900", 2, text("1/1/1900 12:00:00 AM"), 3, k_NoTime, 59},
+        {"DueBeforeTheGameExisted", 2, text("6/1/1999 12:00:00 PM"), 3, k_NoTime, 59},
+        {"DueADayAhead", 2, [](WallClock::TimePoint start) { return Due(start + std::chrono::hours(24)); }, 3,
+         k_NoTime, 59},
+        {"DueInAYearOfElevenDigits", 2, text("1/1/99999999999 12:00:00 AM"), 3, "is not a date and time", 59},
+        {"TheLargestInt", 2147483647, nullptr, 5, "hearts are out of 0 to 5", 0},
+        {"TheLargestIntWithHeartsDue", 2147483647,
+         [](WallClock::TimePoint start) { return Due(start - std::chrono::seconds(150)); }, 5,
+         "hearts are out of 0 to 5", -150},
+        {"BelowNone", -7, nullptr, 1, "hearts are out of 0 to 5", 59},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::DeleteAll();
+        log_.others.clear();
+        now_ = std::chrono::ceil<std::chrono::seconds>(now_);
+        if (c.stored) PlayerPrefs::SetInt(k_Health, *c.stored);
+        if (c.due) PlayerPrefs::SetString(k_Due, c.due(now_));
+        StartPage();
+        EXPECT_EQ(juno_->Health(), c.hearts);
+        EXPECT_EQ(PlayerPrefs::GetInt(k_Health, -1), c.hearts);
+        EXPECT_TRUE(log_.Mentions(c.warning));
+        EXPECT_EQ(PlayerCharacterBase::GetNextHeartGenTimeout(), c.nextHeartIn);
+    }
 }
 
 TEST_F(PlayerHealthTest, AFailedPageCostsAHeartAndOpensTheFailureScreen) {

@@ -3,11 +3,14 @@
 
 #include "player/PlayerCharacterBase.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/CapsuleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/input/Input.h"
 #include "foundation/CharacterController2D.h"
+#include "foundation/Damageable.h"
 #include "input/PlayerInputBase.h"
 
 #include "support/JunoOnAFloor.h"
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace folio {
@@ -205,6 +209,38 @@ TEST(PlayerMovement, AJumpPeaksWhereTheLoopTakesIt) {
         EXPECT_NEAR(apex, c.apex, 0.005f);
         EXPECT_EQ(apexStep, c.stepsToApex);
         EXPECT_NEAR(p.Height(), 0, 0.01f) << "back on the floor";
+    }
+}
+
+// A part of her taken away in the middle of a page (a level script destroying it) reads as gone
+// to the body from then on; she plays on with what is left.
+TEST(PlayerMovement, APartTakenFromHerMidPageReadsAsGone) {
+    struct Case {
+        const char* name;
+        std::function<Component*(const GameObject&)> part;
+        bool motorLeft, animatorLeft;
+    };
+    const Case cases[] = {
+        {"Motor", [](const GameObject& g) { return g.GetComponent<CharacterController2D>(); }, false, true},
+        {"Animator", [](const GameObject& g) { return g.GetComponent<Animator>(); }, true, false},
+        {"Health", [](const GameObject& g) { return g.GetComponent<Damageable>(); }, true, true},
+        {"Capsule", [](const GameObject& g) { return g.GetComponent<CapsuleCollider2D>(); }, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JunoPage p(k_Dt);
+        PlayerCharacter* juno = p.page.juno;
+        Object::Destroy(c.part(*juno->gameObject()));
+        p.Key(KeyCode::D, true);
+        p.Key(KeyCode::Space, true);
+        p.Frames(30);
+        juno->StartFlickering();
+        p.Frames(30);
+        EXPECT_EQ(juno->motor() != nullptr, c.motorLeft);
+        EXPECT_EQ(juno->animator() != nullptr, c.animatorLeft);
+        if (std::string(c.name) == "Health") {
+            EXPECT_TRUE(juno->spriteRenderer->enabled()) << "a flicker without a health component ends at once";
+        }
     }
 }
 

@@ -5,7 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
+#include <stdexcept>
 
 namespace folio {
 
@@ -39,6 +42,7 @@ void Animator::Bind() {
     m_layers.clear();
     m_behaviours.clear();
     m_curveTargets.clear();
+    m_eventTargets.clear();
     m_pendingExits.clear();
     m_warned.clear();
     if (!m_controller) return;
@@ -50,14 +54,35 @@ void Animator::Bind() {
             for (const StateBehaviourSpec& entry : layer.states[s].behaviours) {
                 auto behaviour = StateMachineBehaviourRegistry::Create(entry.type);
                 if (!behaviour) continue;  // a hand-written factory may decline
-                behaviour->Configure(*entry.settings);
+                if (!Configure(*behaviour, entry, layer.states[s])) continue;
                 states[s].push_back(std::move(behaviour));
             }
     }
-    for (const AnimationClip& clip : m_controller->clips()) m_curveTargets.emplace_back(clip.curves.size());
+    for (const AnimationClip& clip : m_controller->clips()) {
+        m_curveTargets.emplace_back(clip.curves.size());
+        m_eventTargets.emplace_back(clip.events.size());
+    }
     m_layers.resize(m_controller->layers().size());
     m_transitionStarted.assign(m_layers.size(), false);
     Restart();
+}
+
+bool Animator::Configure(StateMachineBehaviour& behaviour, const StateBehaviourSpec& entry,
+                         const AnimatorState& state) const {
+    // The settings are the asset's own keys, read by the callback's code: a value of the wrong
+    // kind is a fault of the asset, not of this object.
+    std::string fault;
+    try {
+        behaviour.Configure(*entry.settings);
+        return true;
+    } catch (const nlohmann::json::exception& e) {
+        fault = e.what();
+    } catch (const std::invalid_argument& e) {  // the math types' readers
+        fault = e.what();
+    }
+    Debug::LogError(m_controller->source() + ": state " + state.fullPath + ": state callback " + entry.type + ": " +
+                    fault + "; the state plays without it");
+    return false;
 }
 
 void Animator::Restart() {

@@ -23,8 +23,10 @@
 //     (see currentSpriteFrame) are written to their fields.
 //  4. Events: clip events whose time was passed by step 3, current state before next state, in
 //     playing order, each once; an event exactly at the start time fires on the state's first
-//     update (entered, or started by Play at that time). An event calls its operation through
-//     TypeRegistry::Call, with its float argument, on every component of the object that has it.
+//     update (entered, or started by Play at that time). An event calls its operation, with its
+//     float argument, on every component of the object whose registered type has it (see
+//     TypeRegistry.h). Which components those are is looked up when the event first fires and
+//     again only after the object's components change.
 //  5. Callbacks, per layer: OnStateUpdate for the current state, then for the next state during
 //     a transition; then, if the transition's duration has elapsed, the next state becomes
 //     current and the left state's callbacks get OnStateExit.
@@ -178,6 +180,21 @@ private:
         Ref<Component> component;
         const FieldInfo* field = nullptr;
     };
+    struct EventReceiver {
+        Ref<Component> component;
+        const OperationInfo* operation = nullptr;
+    };
+    // The components of the object that have an event's operation, found when the event first
+    // fires and again only once the object's components have changed: the object had
+    // `componentCount` of them, the last one `lastComponent`, and none of the receivers has been
+    // destroyed or asked to be. A component is only ever appended or removed, so a change leaves
+    // one of these different.
+    struct EventTarget {
+        bool bound = false;
+        size_t componentCount = 0;
+        Ref<Component> lastComponent;
+        std::vector<EventReceiver> receivers;
+    };
     enum class Callback { Enter, Update, Exit };
     using BehaviourList = std::vector<std::unique_ptr<StateMachineBehaviour>>;
 
@@ -190,12 +207,17 @@ private:
     void RunCallbacks();
 
     void Bind();
+    // Hands a state callback its settings; false, with an error naming the asset and the state,
+    // when they do not fit it.
+    bool Configure(StateMachineBehaviour& behaviour, const StateBehaviourSpec& entry, const AnimatorState& state) const;
     void Restart();
     const AnimatorTransition* ChooseTransition(int layer) const;
     bool ConditionsHold(const AnimatorTransition& t) const;
     void Advance(int layer, Slot& slot, float dt);
     void FireSlotEvents(int layer, Slot& slot);
-    void FireEvent(const AnimationClip& clip, const AnimationEvent& e);
+    void FireEvent(const AnimationClip& clip, const AnimationEvent& e, EventTarget& target);
+    bool StillBound(const EventTarget& target) const;
+    void BindEvent(const AnimationClip& clip, const AnimationEvent& e, EventTarget& target);
     void ApplyCurve(int clip, int curve, float position);
     void Notify(Callback kind, int layer, int state, const AnimatorStateInfo& info);
     void Notify(Callback kind, int layer, const Slot& slot);
@@ -224,6 +246,7 @@ private:
     std::vector<std::vector<BehaviourList>> m_behaviours;  // [layer][state]
     std::vector<PendingExit> m_pendingExits;
     std::vector<std::vector<CurveTarget>> m_curveTargets;  // [clip][curve], resolved on first use
+    std::vector<std::vector<EventTarget>> m_eventTargets;  // [clip][event], bound on first firing
     std::vector<int> m_triggersToReset;
     std::vector<bool> m_transitionStarted;  // per layer, this update
     mutable std::unordered_set<std::string> m_warned;

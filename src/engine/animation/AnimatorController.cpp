@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -16,6 +19,10 @@ namespace folio {
 using nlohmann::json;
 
 namespace {
+
+// Levels of nesting a document may have; the deepest asset part, a transition's condition,
+// sits at 9.
+constexpr int k_MaxDepth = 64;
 
 struct AssetError {
     std::string place;
@@ -44,11 +51,25 @@ std::string String(const json& node, const char* key, const std::string& place, 
     return v->get<std::string>();
 }
 
+// A number that a float holds: a double beyond the float range would become infinite, or
+// worse, on the way.
+float ToFloat(const json& v, const std::string& place, const std::string& what) {
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) Fail(place, what + " is out of range: " + v.dump());
+    return static_cast<float>(d);
+}
+
+bool FitsInt(const json& whole) {
+    if (whole.is_number_unsigned()) return whole.get<std::uint64_t>() <= std::numeric_limits<int>::max();
+    const std::int64_t v = whole.get<std::int64_t>();
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+
 float Number(const json& node, const char* key, float fallback, const std::string& place) {
     const json* v = Member(node, key);
     if (!v) return fallback;
     if (!v->is_number()) Fail(place, std::string("\"") + key + "\" must be a number");
-    return v->get<float>();
+    return ToFloat(*v, place, std::string("\"") + key + "\"");
 }
 
 bool Bool(const json& node, const char* key, bool fallback, const std::string& place) {
@@ -136,6 +157,7 @@ private:
         if (p.type == AnimatorParameterType::Int) {
             const json* d = Member(node, "default");
             if (d && !d->is_number_integer()) Fail(place, "\"default\" must be a whole number");
+            if (d && !FitsInt(*d)) Fail(place, "\"default\" is out of range: " + d->dump());
             p.defaultInt = d ? d->get<int>() : 0;
         }
         if (!m_c.m_parameterByHash.emplace(p.hash, static_cast<int>(m_c.m_parameters.size())).second)
@@ -193,7 +215,8 @@ private:
             const json& k = keys[i];
             if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number())
                 Fail(Index(place, "keys", i), "must be [normalized time, value]");
-            curve.keys.push_back({k[0].get<float>(), k[1].get<float>()});
+            const std::string keyPlace = Index(place, "keys", i);
+            curve.keys.push_back({ToFloat(k[0], keyPlace, "the time"), ToFloat(k[1], keyPlace, "the value")});
         }
         std::stable_sort(curve.keys.begin(), curve.keys.end(),
                          [](const AnimationCurve::Key& a, const AnimationCurve::Key& b) { return a.time < b.time; });
@@ -370,13 +393,30 @@ float AnimatorController::ClipLength(int clip) const {
 std::shared_ptr<const AnimatorController> AnimatorController::FromText(std::string_view name, std::string_view jsonText,
                                                                        std::string_view source) {
     auto controller = std::make_shared<AnimatorController>(std::string(name), std::string(source));
+    // Copying a value recurses once per level of nesting (a state callback's settings are
+    // copied), so a document nested without end would overflow the stack; no asset needs more.
+    const auto limitDepth = [](int depth, json::parse_event_t, json&) {
+        if (depth > k_MaxDepth)
+            Fail("document", "nested deeper than " + std::to_string(k_MaxDepth) + " levels");
+        return true;
+    };
+    json doc;
     try {
-        AnimatorControllerReader(*controller).Read(json::parse(jsonText));
-    } catch (const json::parse_error& e) {
-        Debug::LogError(std::string(source) + ": malformed JSON: " + e.what());
-        return nullptr;
+        doc = json::parse(jsonText, limitDepth);
     } catch (const AssetError& e) {
         Debug::LogError(std::string(source) + ": " + e.place + ": " + e.message);
+        return nullptr;
+    } catch (const json::exception& e) {  // syntax, and numbers beyond any double (1e400)
+        Debug::LogError(std::string(source) + ": malformed JSON: " + e.what());
+        return nullptr;
+    }
+    try {
+        AnimatorControllerReader(*controller).Read(doc);
+    } catch (const AssetError& e) {
+        Debug::LogError(std::string(source) + ": " + e.place + ": " + e.message);
+        return nullptr;
+    } catch (const json::exception& e) {  // a value of a type the reader did not check for
+        Debug::LogError(std::string(source) + ": " + e.what());
         return nullptr;
     }
     return controller;

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 
@@ -217,26 +218,54 @@ void Animator::FireSlotEvents(int layer, Slot& slot) {
     // Read everything first: an event may Play and so replace this slot.
     const bool fresh = slot.fresh;
     slot.fresh = false;
-    const AnimationClip* clip = ClipOf(layer, slot.state);
-    if (!clip) return;
-    ForEachPassedEvent(clip->events, slot.previousTime, slot.time, StateAt(layer, slot.state).loop, fresh,
-                       [&](const AnimationEvent& e) { FireEvent(*clip, e); });
+    const int clipIndex = ClipIndex(layer, slot.state);
+    if (clipIndex < 0) return;
+    const AnimationClip& clip = m_controller->clips()[static_cast<size_t>(clipIndex)];
+    std::vector<EventTarget>& targets = m_eventTargets[static_cast<size_t>(clipIndex)];
+    ForEachPassedEvent(clip.events, slot.previousTime, slot.time, StateAt(layer, slot.state).loop, fresh,
+                       [&](const AnimationEvent& e) { FireEvent(clip, e, targets[&e - clip.events.data()]); });
 }
 
-void Animator::FireEvent(const AnimationClip& clip, const AnimationEvent& e) {
-    if (!isActiveAndEnabled()) return;
-    std::vector<Ref<Component>> receivers;
-    for (const auto& component : gameObject()->components()) {
+bool Animator::StillBound(const EventTarget& target) const {
+    if (!target.bound) return false;
+    const auto& components = gameObject()->components();
+    if (components.size() != target.componentCount) return false;
+    if (!components.empty() && components.back().get() != target.lastComponent.get()) return false;
+    for (const EventReceiver& r : target.receivers) {
+        const Component* c = r.component.get();
+        if (!c || c->IsDestroyRequested()) return false;
+    }
+    return true;
+}
+
+void Animator::BindEvent(const AnimationClip& clip, const AnimationEvent& e, EventTarget& target) {
+    const auto& components = gameObject()->components();
+    target.bound = true;
+    target.componentCount = components.size();
+    target.lastComponent = components.empty() ? nullptr : components.back().get();
+    target.receivers.clear();
+    for (const auto& component : components) {
         const TypeInfo* type = component->typeInfo();
-        if (type && !component->IsDestroyRequested() && type->FindOperation(e.operation))
-            receivers.emplace_back(component.get());
+        if (!type || component->IsDestroyRequested()) continue;
+        if (const OperationInfo* operation = type->FindOperation(e.operation))
+            target.receivers.push_back({component.get(), operation});
     }
-    if (receivers.empty()) {
+    if (target.receivers.empty())
         Warn("event '" + e.operation + "' of clip '" + clip.name + "' has no receiver: no component has that operation");
-        return;
+}
+
+void Animator::FireEvent(const AnimationClip& clip, const AnimationEvent& e, EventTarget& target) {
+    if (!isActiveAndEnabled()) return;
+    if (!StillBound(target)) BindEvent(clip, e, target);
+    // Nothing here can rebind this target while it runs: events fire only from this animator's
+    // own update, which does not nest, and the controller cannot change during it.
+    const OperationArg argument = e.argument;
+    for (const EventReceiver& receiver : target.receivers) {
+        Component* c = receiver.component.get();
+        if (c && !receiver.operation->call(*c, argument))
+            Debug::LogError("operation '" + c->typeInfo()->name + "." + e.operation +
+                            "' cannot take the given argument");
     }
-    for (const Ref<Component>& receiver : receivers)
-        if (Component* c = receiver.get()) TypeRegistry::Call(*c, e.operation, e.argument);
 }
 
 void Animator::RunCallbacks() {

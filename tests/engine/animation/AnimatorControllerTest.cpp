@@ -25,9 +25,15 @@ using animtest::LogCapture;
 
 struct MalformedCase {
     const char* what;
-    const char* json;
+    std::string json;
     const char* place;  // expected in the one error, after the file name
 };
+
+// A one-state controller whose state carries a callback entry with `depth` nested lists.
+std::string NestedWithoutEnd(int depth) {
+    return R"({"layers": [{"name": "L", "states": [{"name": "A", "behaviours": [{"type": "X", "deep": )" +
+           std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']') + "}]}]}]}";
+}
 
 TEST(AnimatorControllerTest, MalformedAssetGivesOneErrorNamingFileAndPlace) {
     const std::vector<MalformedCase> cases = {
@@ -71,6 +77,21 @@ TEST(AnimatorControllerTest, MalformedAssetGivesOneErrorNamingFileAndPlace) {
          "clipsByParameter.thresholds[1]: thresholds must rise from one entry to the next"},
         {"unknown default state", R"({"layers": [{"name": "L", "defaultState": "B", "states": [{"name": "A"}]}]})",
          "layers[0]: unknown default state 'B'"},
+        {"number beyond any double",
+         R"({"parameters": [{"name": "P", "type": "float", "default": 1e400}],
+             "layers": [{"name": "L", "states": [{"name": "A"}]}]})",
+         "malformed JSON"},
+        {"number beyond a float", R"({"layers": [{"name": "L", "states": [{"name": "A", "speed": 1e39}]}]})",
+         "layers[0].states[0]: \"speed\" is out of range"},
+        {"whole number beyond an int",
+         R"({"parameters": [{"name": "P", "type": "int", "default": 3000000000}],
+             "layers": [{"name": "L", "states": [{"name": "A"}]}]})",
+         "parameters[0]: \"default\" is out of range"},
+        {"curve value beyond a float",
+         R"({"clips": [{"name": "C", "curves": [{"component": "Animator", "field": "speed", "keys": [[0, -1e39]]}]}],
+             "layers": [{"name": "L", "states": [{"name": "A", "clip": "C"}]}]})",
+         "clips[0].curves[0].keys[0]: the value is out of range"},
+        {"nesting without end", NestedWithoutEnd(1000000), "document: nested deeper than 64 levels"},
     };
     for (const MalformedCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -24,10 +24,18 @@ class AnimTestProbe : public Component {
     FOLIO_TYPE(AnimTestProbe)
 
 public:
-    void OnStep(float stride) { steps.push_back(stride); }
+    void OnStep(float stride) {
+        steps.push_back(stride);
+        if (heard) heard->push_back(tag);
+    }
     std::vector<float> steps;
     float glow = 0;
+    std::string tag;
+    std::vector<std::string>* heard = nullptr;  // gets `tag` on every step
 };
+
+// A component with no operations at all.
+class AnimTestQuiet : public Component {};
 
 FOLIO_REGISTER(AnimTestProbe) {
     type.Field("glow", &AnimTestProbe::glow);
@@ -419,6 +427,22 @@ TEST_F(AnimatorTest, EventWithoutReceiverWarnsOnce) {
     EXPECT_NE(m_logs.warnings[0].find("OnStep"), std::string::npos);
 }
 
+TEST_F(AnimatorTest, StateCallbackSettingsOfTheWrongKindAreTheAssetsErrorAndTheStatePlaysWithoutThem) {
+    auto controller = AnimatorController::FromText(
+        "Odd", R"({"layers": [{"name": "L", "states": [{"name": "A",
+                   "behaviours": [{"type": "AnimTestRecorder", "tag": 5}, "AnimTestRecorder"]}]}]})",
+        "animators/Odd.json");
+    ASSERT_NE(controller, nullptr);
+    auto* odd = GameObject::Create("Odd")->AddComponent<Animator>();
+    odd->SetController(controller);
+    EXPECT_EQ(odd->GetBehaviours<AnimTestRecorder>().size(), 1u) << "the callback whose settings fit";
+    ASSERT_EQ(m_logs.errors.size(), 1u);
+    EXPECT_EQ(m_logs.errors[0].rfind("animators/Odd.json: state L.A: state callback AnimTestRecorder: ", 0), 0u)
+        << m_logs.errors[0];
+    odd->Update(0.25f);
+    EXPECT_TRUE(odd->GetCurrentAnimatorStateInfo(0).IsName("A"));
+}
+
 TEST_F(AnimatorTest, CurveSetsTheRegisteredField) {
     m_animator->Play("Glow", 0, 0.25f);
     Step();
@@ -482,6 +506,63 @@ TEST_F(AnimationSystemTest, EachUpdateModeAdvancesInItsOwnPhase) {
         m_animator->Play("Idle");
         Frames(c.frames);
         EXPECT_NEAR(Time(), c.seconds, 1e-5);
+    }
+}
+
+// The receivers of an event are the object's components at the moment it fires, whatever
+// joined or left it since the event last fired.
+TEST_F(AnimationSystemTest, EventReachesTheComponentsTheObjectHasWhenItFires) {
+    std::vector<std::string> heard;
+    std::vector<Component*> quiet;
+    auto probe = [&](const char* tag) {
+        auto* p = m_go->AddComponent<AnimTestProbe>();
+        p->tag = tag;
+        p->heard = &heard;
+        return p;
+    };
+    m_probe->tag = "first";
+    m_probe->heard = &heard;
+    AnimTestProbe* second = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> heard;  // at the next firing
+        size_t warnings;
+    };
+    const std::vector<Step> steps = {
+        {"as created", [] {}, {"first"}, 0},
+        {"a receiver added", [&] { second = probe("second"); }, {"first", "second"}, 0},
+        {"a component without the operation added", [&] { quiet.push_back(m_go->AddComponent<AnimTestQuiet>()); },
+         {"first", "second"}, 0},
+        // One leaves and one joins in the same frame: as many components as before.
+        {"a receiver in place of the quiet one",
+         [&] {
+             Object::Destroy(quiet.back());
+             probe("third");
+         },
+         {"first", "second", "third"}, 0},
+        {"a receiver asked to be destroyed", [&] { Object::Destroy(second); }, {"first", "third"}, 0},
+        {"every receiver destroyed",
+         [&] {
+             std::vector<AnimTestProbe*> all;
+             m_go->GetComponents(all);
+             for (AnimTestProbe* p : all) Object::Destroy(p);
+         },
+         {}, 1},
+        {"a receiver again", [&] { probe("fourth"); }, {"fourth"}, 1},
+    };
+    m_animator->SetFloat("Speed", 1);
+    m_animator->Play("Run", 0, 0);
+    // The event sits at 0.5 of a 1 s loop: from here it fires in the third frame of every four,
+    // after the end of the first has removed what was destroyed.
+    Frames({0.25f, 0.25f, 0.25f});
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        heard.clear();
+        Frames({0.25f, 0.25f, 0.25f, 0.25f});
+        EXPECT_EQ(heard, step.heard);
+        EXPECT_EQ(m_logs.warnings.size(), step.warnings);
     }
 }
 
