@@ -132,8 +132,9 @@ struct Quaternion {
 
 namespace Mathf {
 inline constexpr float PI = 3.14159265358979f;
-inline constexpr float Deg2Rad = PI / 180.0f;
-inline constexpr float Rad2Deg = 180.0f / PI;
+// Rounded once from the exact ratio, not divided in float (which lands one step low).
+inline constexpr float Deg2Rad = static_cast<float>(3.14159265358979323846 / 180.0);
+inline constexpr float Rad2Deg = static_cast<float>(180.0 / 3.14159265358979323846);
 inline constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 
