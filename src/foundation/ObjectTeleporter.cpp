@@ -9,10 +9,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/FollowCamera.h"
 #include "foundation/CharacterController2D.h"
-#include "input/PlayerInput.h"
-#include "levels/SceneController.h"
-#include "levels/TransitionPoint.h"
-#include "ui/ScreenFader.h"
+#include "foundation/PlayerControls.h"
+#include "foundation/ScreenFade.h"
 
 namespace folio {
 
@@ -26,20 +24,13 @@ ObjectTeleporter& ObjectTeleporter::Instance() {
 
 bool ObjectTeleporter::Transitioning() { return s_Instance && s_Instance->m_Transitioning; }
 
-void ObjectTeleporter::Awake() {
-    if (!RunSingleton::Claim(s_Instance, *this)) return;
-    m_PlayerInput = PlayerInput::Instance();
-}
+void ObjectTeleporter::Awake() { RunSingleton::Claim(s_Instance, *this); }
 
 void ObjectTeleporter::OnDestroy() { RunSingleton::Release(s_Instance, *this); }
 
-void ObjectTeleporter::Teleport(const TransitionPoint& transitionPoint) {
-    SceneTransitionDestination* destination = SceneController::GetDestination(transitionPoint.transitionDestinationTag);
-    if (!destination) return;
+void ObjectTeleporter::TeleportFaded(GameObject* object, Vector3 destination, bool resetInputValues) {
     ObjectTeleporter& teleporter = Instance();
-    teleporter.StartCoroutine(teleporter.Transition(transitionPoint.transitioningObject, true,
-                                                    transitionPoint.resetInputValuesOnTransition,
-                                                    destination->transform()->position(), true));
+    teleporter.StartCoroutine(teleporter.Transition(object, true, resetInputValues, destination, true));
 }
 
 void ObjectTeleporter::Teleport(GameObject* object, const Transform& destination) {
@@ -78,12 +69,11 @@ void ObjectTeleporter::PlaceObject(GameObject& object, Vector3 position) {
 Routine ObjectTeleporter::Transition(Ref<GameObject> object, bool releaseControl, bool resetValues, Vector3 position,
                                      bool fade) {
     m_Transitioning = true;
-    if (!m_PlayerInput) m_PlayerInput = PlayerInput::Instance();
-    if (releaseControl && m_PlayerInput) m_PlayerInput->ReleaseControl(resetValues);
-    if (fade) co_await StartCoroutine(ScreenFader::FadeSceneOut(ScreenFader::FadeType::Black));
+    if (releaseControl) PlayerControls::Release(resetValues);
+    if (fade) co_await StartCoroutine(ScreenFade::Out(ScreenFade::Type::Black));
     if (object) PlaceObject(*object, position);
-    if (fade) co_await StartCoroutine(ScreenFader::FadeSceneIn());
-    if (releaseControl && m_PlayerInput) m_PlayerInput->GainControl();
+    if (fade) co_await StartCoroutine(ScreenFade::In());
+    if (releaseControl) PlayerControls::Gain();
     m_Transitioning = false;
 }
 

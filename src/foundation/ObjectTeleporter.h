@@ -1,6 +1,7 @@
 #pragma once
-// Moves an object to a point: at once, or behind a black fade with the player's input released
-// meanwhile (a same-scene exit). One lives for the whole run.
+// Moves an object to a point: at once, or behind a black fade with the player's controls released
+// meanwhile (a same-scene exit: levels/TransitionPoint finds the point). One lives for the whole
+// run.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -9,8 +10,6 @@
 
 namespace folio {
 
-class PlayerInput;
-class TransitionPoint;
 class Transform;
 
 class ObjectTeleporter final : public Component {
@@ -21,8 +20,9 @@ public:
     static ObjectTeleporter& Instance();
     static bool Transitioning();
 
-    // To the arrival point of the exit's destination tag, behind a fade, input released.
-    static void Teleport(const TransitionPoint& transitionPoint);
+    // To `destination` behind a black fade, the player's controls released meanwhile (and with
+    // `resetInputValues`, let go).
+    static void TeleportFaded(GameObject* object, Vector3 destination, bool resetInputValues);
     // At once, in the call.
     static void Teleport(GameObject* object, const Transform& destination);
     static void Teleport(GameObject* object, Vector3 destinationPosition);
@@ -38,7 +38,6 @@ private:
     Routine Transition(Ref<GameObject> object, bool releaseControl, bool resetValues, Vector3 position, bool fade);
 
     static Ref<ObjectTeleporter> s_Instance;
-    Ref<PlayerInput> m_PlayerInput;
     bool m_Transitioning = false;
 };
 

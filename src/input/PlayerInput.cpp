@@ -4,6 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
 #include "foundation/PersistentDataManager.h"
+#include "foundation/PlayerControls.h"
 #include "input/PlayerInputDebugMenu.h"
 
 #include <type_traits>
@@ -21,6 +22,19 @@ FOLIO_REGISTER(PlayerInput) {
 }
 
 Ref<PlayerInput> PlayerInput::s_Instance;
+
+namespace {
+// The game below the input layer releases and regains the live player's controls through these.
+const bool s_controlsInstalled = [] {
+    PlayerControls::release = [](bool resetValues) {
+        if (PlayerInput* input = PlayerInput::Instance()) input->ReleaseControl(resetValues);
+    };
+    PlayerControls::gain = [] {
+        if (PlayerInput* input = PlayerInput::Instance()) input->GainControl();
+    };
+    return true;
+}();
+}  // namespace
 
 template <class F>
 void PlayerInput::ForEachControl(F&& f) {

@@ -8,6 +8,7 @@
 #include "foundation/ObjectTeleporter.h"
 #include "input/PlayerInput.h"
 #include "levels/SceneController.h"
+#include "levels/SceneTransitionDestination.h"
 #include "player/PlayerCharacter.h"
 #include "foundation/ScreenFade.h"
 
@@ -26,6 +27,7 @@ FOLIO_REGISTER(TransitionPoint) {
     type.Field("levelPassSceneName", &TransitionPoint::levelPassSceneName);
     type.Field("m_TransitioningObjectPresent", &TransitionPoint::m_TransitioningObjectPresent);
     type.Operation("Transition", &TransitionPoint::Transition);
+    type.Operation("TeleportToDestination", &TransitionPoint::TeleportToDestination);
     type.Operation("TransitionContinue", &TransitionPoint::TransitionContinue);
 }
 
@@ -70,6 +72,13 @@ void TransitionPoint::Update() {
 
 void TransitionPoint::Transition() {
     if (m_TransitioningObjectPresent && transitionWhen == TransitionWhen::ExternalCall) TransitionInternal();
+}
+
+void TransitionPoint::TeleportToDestination() {
+    SceneTransitionDestination* destination = SceneController::GetDestination(transitionDestinationTag);
+    if (!destination) return;
+    ObjectTeleporter::TeleportFaded(transitioningObject.get(), destination->transform()->position(),
+                                    resetInputValuesOnTransition);
 }
 
 void TransitionPoint::TransitionContinue() {

@@ -38,6 +38,9 @@ public:
 
     // For ExternalCall exits: goes through while the object is present.
     void Transition();
+    // Sends the transitioning object to the entrance of this exit's destination tag in the
+    // loaded scenes, behind a black fade, the controls released meanwhile (bindable).
+    void TeleportToDestination();
     // After the overlay of an additive exit: goes through if it is an OnTriggerEnter exit.
     void TransitionContinue();
     void TransitionInternal();

@@ -18,10 +18,9 @@
 #include "foundation/Damageable.h"
 #include "foundation/Damager.h"
 #include "foundation/ObjectTeleporter.h"
+#include "foundation/ScreenFade.h"
 #include "input/PlayerInput.h"
 #include "player/PlayerCharacter.h"
-#include "ui/ScreenFader.h"
-#include "ui/UICanvasController.h"
 
 #include <algorithm>
 #include <cctype>
@@ -198,7 +197,7 @@ void PlayerCharacterBase::FailLevel() {
         live->ReleaseControl(false);
         live->Pause.GainControl();
     }
-    UICanvasController::uiMode = UICanvasController::UIMode::LevelFailed;
+    OverlayScreen::mode = OverlayScreen::Mode::LevelFailed;
     Engine::Instance().scenes().LoadSceneAsync(k_LevelFailedSceneName, LoadSceneMode::Additive);
 }
 
@@ -236,12 +235,11 @@ Vector2 PlayerCharacterBase::GetHurtDirection() const {
 Routine PlayerCharacterBase::DieRespawnRoutine(bool resetHealth, bool useCheckPoint) {
     if (PlayerInput* live = PlayerInput::Instance()) live->ReleaseControl(true);
     co_await WaitForSeconds(0.3f);
-    co_await StartCoroutine(ScreenFader::FadeSceneOut(useCheckPoint ? ScreenFader::FadeType::Black
-                                                                    : ScreenFader::FadeType::GameOver));
+    co_await StartCoroutine(ScreenFade::Out(useCheckPoint ? ScreenFade::Type::Black : ScreenFade::Type::GameOver));
     if (!useCheckPoint) co_await WaitForSeconds(2.0f);
     Respawn(resetHealth, false);
     co_await WaitForEndOfFrame{};
-    co_await StartCoroutine(ScreenFader::FadeSceneIn());
+    co_await StartCoroutine(ScreenFade::In());
     if (PlayerInput* live = PlayerInput::Instance()) live->GainControl();
 }
 
