@@ -12,7 +12,7 @@ namespace folio {
 class AsyncOperation;
 class Checkpoint;
 
-class PlayerCharacter : public PlayerCharacterBase {
+class PlayerCharacter : public PlayerCharacterBase, public CheckpointTaker {
     FOLIO_TYPE(PlayerCharacter)
 public:
     // The controlled player: the last one created.
@@ -123,8 +123,9 @@ public:
 public:
     Ref<RandomAudioPlayer> hurtAudioPlayer;
     void OnHurtPost() override;
-    // Called by a checkpoint as she passes it; respawning does not use it yet.
-    void SetChekpoint(Checkpoint* checkpoint);
+    // Called by a checkpoint as she passes it. The forced respawn takes her back to the page's
+    // start, as it should; the last checkpoint is kept for the pages that will respawn there.
+    void SetChekpoint(Checkpoint* checkpoint) override;
     Checkpoint* lastCheckpoint() const { return m_LastCheckpoint.get(); }
 
 private:

@@ -237,8 +237,8 @@ void PlayerCharacterBase::OnCollisionEnter2D(const Collision2D& collision) {
     if (!collision.collider->CompareTag("Portal")) isJustTeleported = false;
 }
 
-// Climbing, hurting and the footstep effects arrive with their own features; until then these
-// steps of the state callbacks leave the figure as it is.
+// Ledge climbing is not built: the climbing states' step leaves the figure as it is. A body with
+// no sounds of its own (the replay clone) takes no footsteps; the controlled player's do.
 void PlayerCharacterBase::UpdateClimbing() {}
 void PlayerCharacterBase::PlayFootstep() {}
 

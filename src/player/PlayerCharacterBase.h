@@ -104,7 +104,7 @@ public:
     void UpdateFacing(bool faceLeft);
     void TeleportToColliderBottom();
 
-    // Operations whose behaviour arrives with crates, aiming and climbing.
+    // Crates (PlayerPushing.cpp), firing (PlayerAiming.cpp) and ledges.
     void CheckForPushing();
     void CheckForPulling();
     void MovePushable();
