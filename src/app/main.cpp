@@ -4,6 +4,7 @@
 #include "app/ScenarioRunner.h"
 #include "input/ScreenToWorld.h"
 #include "levels/GameConfigs.h"
+#include "levels/LevelTemplate.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -137,18 +138,6 @@ private:
 
 constexpr float k_ScreenshotFrameTime = 1.0f / 60.0f;
 constexpr float k_LongestFrame = 0.25f;  // seconds; a stall (a dragged window) counts as no longer
-
-// Pages are Tiled maps and carry no camera of their own: each gets the shared level template
-// (the main camera, its follow rig and the sketch of the tiles) when it loads. A scene that
-// brings its own main camera keeps it.
-void InstallLevelTemplate(folio::Engine& engine) {
-    using namespace folio;
-    engine.scenes().sceneLoaded.AddListener([](Scene&, LoadSceneMode mode) {
-        if (mode != LoadSceneMode::Single || GameObject::FindWithTag("MainCamera")) return;
-        if (!GameObject::FindWithTag("Tilemap")) return;
-        if (TemplateHandle level = Template::Load("Level")) Instantiate(level);
-    });
-}
 
 // The first page of the page plan, or the sandbox scene when it cannot be loaded (yet).
 void StartFirstPage() {
