@@ -1,7 +1,8 @@
 // The stress page: the first page with 200 crates stacked on its floor, Juno running among
 // them. The whole headless frame against the bare Box2D step of the same world, and the time to
 // build the crates, so the frame's overhead over physics and the load's growth can be read side
-// by side. Target: the frame at most 2x the bare step.
+// by side. Target: the frame at most 2x the bare step. BM_StressFrameWithLevel adds the shared
+// level template, as the game loads a page (see PageBench.cpp).
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -34,9 +35,10 @@ void AddCrates(int count) {
 
 struct StressPage {
     Engine engine;
-    explicit StressPage(int crates) {
+    explicit StressPage(int crates, bool withLevel = false) {
         PlayerPrefs::Open(std::filesystem::temp_directory_path() / "folio-bench-prefs.json");
         engine.scenes().LoadScene("Page1_1");
+        if (withLevel) Instantiate(Template::Load("Level"));
         AddCrates(crates);
         engine.input().QueueKey(KeyCode::D, true);
         // Let the stacks settle, so both sides measure the same resting world.
@@ -50,6 +52,12 @@ void BM_StressFrame(benchmark::State& state) {
     for (auto _ : state) page.engine.RunFrame(k_Step);
 }
 BENCHMARK(BM_StressFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_StressFrameWithLevel(benchmark::State& state) {
+    StressPage page(static_cast<int>(state.range(0)), true);
+    for (auto _ : state) page.engine.RunFrame(k_Step);
+}
+BENCHMARK(BM_StressFrameWithLevel)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_StressBox2DStepOnly(benchmark::State& state) {
     StressPage page(static_cast<int>(state.range(0)));

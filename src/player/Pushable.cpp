@@ -46,7 +46,7 @@ void Pushable::Awake() {
     m_Rigidbody2D = GetComponent<Rigidbody2D>();
     FillPushableCache();
     m_WaterColliders.clear();
-    for (WaterArea* water : FindObjectsOfType<WaterArea>())
+    for (WaterArea* water : WaterArea::Active())
         if (Collider2D* collider = water->GetComponent<Collider2D>()) m_WaterColliders.emplace_back(collider);
 }
 

@@ -11,8 +11,14 @@ FOLIO_REGISTER(PageCameraBounds) {
     type.Field("margin", &PageCameraBounds::margin);
 }
 
+FollowCamera* PageCameraBounds::Rig() {
+    if (FollowCamera* rig = m_rig.get(); rig && !rig->IsDestroyRequested()) return rig;
+    m_rig = GetComponent<FollowCamera>();
+    return m_rig.get();
+}
+
 void PageCameraBounds::LateUpdate() {
-    FollowCamera* rig = GetComponent<FollowCamera>();
+    FollowCamera* rig = Rig();
     if (!rig) return;
     const std::optional<Rect> page = PageWorldBounds();
     rig->confine = page.has_value();

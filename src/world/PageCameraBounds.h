@@ -9,6 +9,8 @@
 
 namespace folio {
 
+class FollowCamera;
+
 class PageCameraBounds final : public Component {
     FOLIO_TYPE(PageCameraBounds)
 public:
@@ -16,6 +18,13 @@ public:
     float margin = 0;
 
     void LateUpdate() override;
+
+private:
+    // The object's follow rig, kept from one frame to the next and looked up again only once it
+    // is gone or being destroyed.
+    FollowCamera* Rig();
+
+    Ref<FollowCamera> m_rig;
 };
 
 }  // namespace folio

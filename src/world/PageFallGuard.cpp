@@ -13,8 +13,14 @@ FOLIO_REGISTER(PageFallGuard) {
     type.Field("height", &PageFallGuard::height);
 }
 
+Damager* PageFallGuard::Strip() {
+    if (Damager* strip = m_strip.get(); strip && !strip->IsDestroyRequested()) return strip;
+    m_strip = GetComponent<Damager>();
+    return m_strip.get();
+}
+
 void PageFallGuard::Place() {
-    Damager* strip = GetComponent<Damager>();
+    Damager* strip = Strip();
     const std::optional<Rect> page = PageWorldBounds();
     if (!strip || !page) return;
     // Wider than the page, so a fall beside it is caught too.

@@ -8,6 +8,8 @@
 
 namespace folio {
 
+class Damager;
+
 class PageFallGuard final : public Component {
     FOLIO_TYPE(PageFallGuard)
 public:
@@ -20,6 +22,11 @@ public:
 
 private:
     void Place();
+    // The object's Damager, kept from one step to the next and looked up again only once it is
+    // gone or being destroyed.
+    Damager* Strip();
+
+    Ref<Damager> m_strip;
 };
 
 }  // namespace folio

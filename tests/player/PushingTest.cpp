@@ -226,6 +226,60 @@ TEST(Crate, InWaterNoLongerMovesSideways) {
     EXPECT_NEAR(X(crate), 3, 0.001f);
 }
 
+GameObject* PourWaterUnderTheCrate() {
+    GameObject* water = Instantiate(Template::Load("Water"), {3, 0.5f, 0});
+    water->GetComponent<BoxCollider2D>()->SetSize({4, 1});
+    return water;
+}
+
+// A crate knows the water that is there when it arrives: water gone or switched off then, or
+// poured later, does not stop it, even once it is back.
+TEST(Crate, OnlyWaterThereWhenItArrivesStopsIt) {
+    struct Case {
+        const char* name;
+        Pushable* (*arrange)();  // pours the water and brings the crate, in some order
+        bool stops;
+    };
+    const Case cases[] = {
+        {"WaterThere",
+         [] {
+             PourWaterUnderTheCrate();
+             return CrateLevel::Crate({3, 0.5f});
+         },
+         true},
+        {"WaterDestroyed",
+         [] {
+             Object::Destroy(PourWaterUnderTheCrate());
+             return CrateLevel::Crate({3, 0.5f});
+         },
+         false},
+        {"WaterSwitchedOffThenOn",
+         [] {
+             GameObject* water = PourWaterUnderTheCrate();
+             water->SetActive(false);
+             Pushable* crate = CrateLevel::Crate({3, 0.5f});
+             water->SetActive(true);
+             return crate;
+         },
+         false},
+        {"WaterPouredLater",
+         [] {
+             Pushable* crate = CrateLevel::Crate({3, 0.5f});
+             PourWaterUnderTheCrate();
+             return crate;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        CrateLevel level(-5);
+        Pushable* crate = c.arrange();
+        level.Frames(5);
+        EXPECT_EQ(HasConstraint(crate->GetComponent<Rigidbody2D>()->constraints(), RigidbodyConstraints2D::FreezePositionX),
+                  c.stops)
+            << c.name;
+    }
+}
+
 TEST(Crate, DrawsInFrontOfTheCrateItStandsOn) {
     CrateLevel level(-5);
     Pushable* lower = CrateLevel::Crate({3, 0.5f});

@@ -176,6 +176,7 @@ void Transform::RemoveObserver(TransformObserver* observer) {
 }
 
 void Transform::NotifyChanged() {
+    ++m_changeCount;
     for (size_t i = 0; i < m_observers.size(); ++i) m_observers[i]->OnTransformChanged();
     for (Transform* c : m_children) c->NotifyChanged();
 }

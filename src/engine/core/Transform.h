@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace folio {
@@ -82,6 +83,10 @@ public:
 
     void AddObserver(TransformObserver* observer);
     void RemoveObserver(TransformObserver* observer);
+    // Goes up whenever the world pose may have changed (a setter here or on a parent, a new
+    // parent): world data derived from the pose, kept with this count, still holds while the
+    // count is the same.
+    uint64_t changeCount() const { return m_changeCount; }
 
 private:
     friend class GameObject;
@@ -95,6 +100,7 @@ private:
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
     std::vector<TransformObserver*> m_observers;
+    uint64_t m_changeCount = 0;
 };
 
 }  // namespace folio

@@ -2,10 +2,11 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/SpriteLibrary.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace folio {
 
@@ -114,22 +115,40 @@ Vector3 LineRenderer::GetPosition(int index) const {
     return index >= 0 && index < positionCount() ? positions[static_cast<size_t>(index)] : Vector3{};
 }
 
-std::vector<Vector2> LineRenderer::WorldPoints() const {
-    std::vector<Vector2> out;
-    out.reserve(positions.size());
+namespace {
+static_assert(std::is_trivially_copyable_v<Vector3> && sizeof(Vector3) == 3 * sizeof(float));
+
+// Bit for bit, so that points kept for equal positions are exactly the ones a new pass would give.
+bool SameBits(const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Vector3)) == 0);
+}
+}  // namespace
+
+const LineRenderer::WorldPointCache& LineRenderer::World() const {
     const Transform* t = transform();
-    for (const Vector3& p : positions) out.emplace_back(useWorldSpace ? p : t->TransformPoint(p));
-    return out;
+    WorldPointCache& c = m_world;
+    if (c.valid && SameBits(c.positions, positions) && c.useWorldSpace == useWorldSpace &&
+        (useWorldSpace || c.transformChanges == t->changeCount()))
+        return c;
+    c.points.clear();
+    c.points.reserve(positions.size());
+    for (const Vector3& p : positions) c.points.emplace_back(useWorldSpace ? p : t->TransformPoint(p));
+    c.lo = c.hi = c.points.empty() ? Vector2{} : c.points[0];
+    for (const Vector2& q : c.points) {
+        c.lo = {std::min(c.lo.x, q.x), std::min(c.lo.y, q.y)};
+        c.hi = {std::max(c.hi.x, q.x), std::max(c.hi.y, q.y)};
+    }
+    c.positions = positions;
+    c.useWorldSpace = useWorldSpace;
+    c.transformChanges = t->changeCount();
+    c.valid = true;
+    return c;
 }
 
 bool LineRenderer::GetWorldBounds(Rect& out) const {
     if (positions.size() < 2) return false;
-    const std::vector<Vector2> p = WorldPoints();
-    Vector2 lo = p[0], hi = p[0];
-    for (const Vector2& q : p) {
-        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
-        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
-    }
+    const WorldPointCache& world = World();
+    const Vector2 lo = world.lo, hi = world.hi;
     // Mitres reach out up to k_MaxMiter half widths.
     const float pad = std::max(startWidth, endWidth) * 0.5f * k_MaxMiter;
     out = {lo.x - pad, lo.y - pad, hi.x - lo.x + 2 * pad, hi.y - lo.y + 2 * pad};
@@ -139,13 +158,8 @@ bool LineRenderer::GetWorldBounds(Rect& out) const {
 void LineRenderer::Draw(RenderContext& context) {
     const Texture* image = nullptr;
     Rect uv{0, 0, 1, 1};
-    if (!texture.empty()) {
-        const SpriteFrame* frame = context.FindSprite(*this, texture);
-        image = frame ? context.TextureOf(*frame) : nullptr;
-        if (!image) return;
-        uv = RenderContext::UvRect(*frame, *image);
-    }
-    const auto quads = BuildLineQuads(WorldPoints(), startWidth, endWidth, textureMode, tileLength);
+    if (!texture.empty() && !context.SpriteImage(*this, m_bound, texture, image, uv)) return;
+    const auto quads = BuildLineQuads(World().points, startWidth, endWidth, textureMode, tileLength);
     if (quads.empty()) return;
     DrawList& list = context.list();
     list.Begin(sortingLayerIndex(), sortingOrder, image);

@@ -14,8 +14,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteBinding.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,7 +62,21 @@ public:
     void Draw(RenderContext& context) override;
 
 private:
-    std::vector<Vector2> WorldPoints() const;
+    // The points in world units and the box around them. Kept from frame to frame and worked out
+    // again only when the points, useWorldSpace or the transform change: the strokes of a page's
+    // sketch never move, and visibility asks for their bounds every frame.
+    struct WorldPointCache {
+        bool valid = false;
+        bool useWorldSpace = true;
+        uint64_t transformChanges = 0;
+        std::vector<Vector3> positions;  // what the rest was made from
+        std::vector<Vector2> points;
+        Vector2 lo, hi;  // corners of the box around `points`
+    };
+    const WorldPointCache& World() const;
+
+    mutable WorldPointCache m_world;
+    SpriteBinding m_bound;  // what `texture` named when last drawn
 };
 
 }  // namespace folio

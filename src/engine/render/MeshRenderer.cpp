@@ -3,9 +3,9 @@
 #include "engine/core/Reflection.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/SpriteLibrary.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace folio {
 
@@ -31,13 +31,25 @@ bool MeshRenderer::GetWorldBounds(Rect& out) const {
     const Mesh* mesh = this->mesh();
     if (!mesh || mesh->vertices.empty()) return false;
     const Transform* t = transform();
-    Vector2 lo(t->TransformPoint(mesh->vertices[0])), hi = lo;
-    for (const Vector3& v : mesh->vertices) {
-        const Vector2 w(t->TransformPoint(v));
+    BoundsCache& c = m_bounds;
+    // Bit for bit, so that a kept box is exactly the one a new pass would give.
+    const std::vector<Vector3>& v = mesh->vertices;
+    if (c.valid && c.transformChanges == t->changeCount() && c.vertices.size() == v.size() &&
+        std::memcmp(c.vertices.data(), v.data(), v.size() * sizeof(Vector3)) == 0) {
+        out = c.bounds;
+        return true;
+    }
+    Vector2 lo(t->TransformPoint(v[0])), hi = lo;
+    for (const Vector3& p : v) {
+        const Vector2 w(t->TransformPoint(p));
         lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
         hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
     }
     out = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    c.valid = true;
+    c.transformChanges = t->changeCount();
+    c.vertices = v;
+    c.bounds = out;
     return true;
 }
 
@@ -51,12 +63,7 @@ void MeshRenderer::Draw(RenderContext& context) {
     }
     const Texture* image = nullptr;
     Rect uv{0, 0, 1, 1};
-    if (!texture.empty()) {
-        const SpriteFrame* frame = context.FindSprite(*this, texture);
-        image = frame ? context.TextureOf(*frame) : nullptr;
-        if (!image) return;
-        uv = RenderContext::UvRect(*frame, *image);
-    }
+    if (!texture.empty() && !context.SpriteImage(*this, m_bound, texture, image, uv)) return;
     DrawList& list = context.list();
     list.Begin(sortingLayerIndex(), sortingOrder, image);
     const Transform* t = transform();

@@ -8,8 +8,11 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteBinding.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace folio {
 
@@ -30,6 +33,16 @@ private:
     const Mesh* mesh() const;
 
     mutable Ref<MeshFilter> m_filter;
+    // The world bounds, kept from frame to frame while the mesh's vertices and the transform
+    // stay as they were: a page's fill never moves, and visibility asks every frame.
+    struct BoundsCache {
+        bool valid = false;
+        uint64_t transformChanges = 0;
+        std::vector<Vector3> vertices;  // what `bounds` was made from
+        Rect bounds;
+    };
+    mutable BoundsCache m_bounds;
+    SpriteBinding m_bound;  // what `texture` named when last drawn
 };
 
 }  // namespace folio

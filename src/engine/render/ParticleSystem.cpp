@@ -3,7 +3,6 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/SpriteLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,12 +134,7 @@ void ParticleSystem::Draw(RenderContext& context) {
     if (m_particles.empty()) return;
     const Texture* image = nullptr;
     Rect uv{0, 0, 1, 1};
-    if (!sprite.empty()) {
-        const SpriteFrame* frame = context.FindSprite(*this, sprite);
-        image = frame ? context.TextureOf(*frame) : nullptr;
-        if (!image) return;
-        uv = RenderContext::UvRect(*frame, *image);
-    }
+    if (!sprite.empty() && !context.SpriteImage(*this, m_bound, sprite, image, uv)) return;
     const Transform* t = transform();
     DrawList& list = context.list();
     list.Begin(sortingLayerIndex(), sortingOrder, image);

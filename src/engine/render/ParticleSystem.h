@@ -19,6 +19,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteBinding.h"
 
 #include <cstdint>
 #include <string>
@@ -85,6 +86,7 @@ private:
     float m_elapsed = 0;
     float m_emitDebt = 0;
     uint32_t m_random = 0;
+    SpriteBinding m_bound;  // what `sprite` named when last drawn
 };
 
 }  // namespace folio

@@ -5,7 +5,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/SortingLayers.h"
-#include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteBinding.h"
 
 namespace folio {
 
@@ -14,18 +14,19 @@ FOLIO_REGISTER(Renderer) {
     type.Field("sortingOrder", &Renderer::sortingOrder);
 }
 
-const SpriteFrame* RenderContext::FindSprite(const Component& who, std::string_view sprite) {
-    if (const SpriteFrame* frame = SpriteLibrary::Find(sprite)) return frame;
-    WarnOnce(std::string(who.typeInfo() ? who.typeInfo()->name : "Renderer") + " on '" + who.name() +
-             "': no sprite '" + std::string(sprite) + "' in the atlases (art/*.atlas.json); it is not drawn");
-    return nullptr;
-}
-
-const Texture* RenderContext::TextureOf(const SpriteFrame& frame) { return m_textures.GetTexture(frame.texture); }
-
-Rect RenderContext::UvRect(const SpriteFrame& frame, const Texture& texture) {
-    const float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
-    return {frame.rect.x / w, frame.rect.y / h, frame.rect.width / w, frame.rect.height / h};
+bool RenderContext::SpriteImage(const Component& who, SpriteBinding& binding, std::string_view sprite,
+                                const Texture*& image, Rect& uv) {
+    const SpriteFrame* frame = binding.Frame(sprite);
+    if (!frame) {
+        WarnOnce(std::string(who.typeInfo() ? who.typeInfo()->name : "Renderer") + " on '" + who.name() +
+                 "': no sprite '" + std::string(sprite) + "' in the atlases (art/*.atlas.json); it is not drawn");
+        return false;
+    }
+    image = binding.Image(sprite, m_textures);
+    if (!image) return false;
+    const float w = static_cast<float>(image->width), h = static_cast<float>(image->height);
+    uv = {frame->rect.x / w, frame->rect.y / h, frame->rect.width / w, frame->rect.height / h};
+    return true;
 }
 
 void RenderContext::WarnOnce(const std::string& message) {

@@ -20,8 +20,8 @@
 namespace folio {
 
 class DrawList;
+class SpriteBinding;
 class TextureSource;
-struct SpriteFrame;
 
 // What a renderer draws with during one frame.
 class RenderContext {
@@ -32,13 +32,12 @@ public:
     DrawList& list() { return m_list; }
     TextureSource& textures() { return m_textures; }
 
-    // The frame of a sprite name, or null with a warning naming `who`'s object and the sprite
-    // (once per pair).
-    const SpriteFrame* FindSprite(const Component& who, std::string_view sprite);
-    // The frame's image, or null (the texture source warns).
-    const Texture* TextureOf(const SpriteFrame& frame);
-    // The frame's rectangle as uv coordinates of its texture: min and max corners.
-    static Rect UvRect(const SpriteFrame& frame, const Texture& texture);
+    // The image of `who`'s sprite through its binding, and the sprite's rectangle in it as uv
+    // coordinates (min and max corners). False when there is nothing to draw: a sprite name no
+    // atlas knows (with a warning naming `who`'s object and the sprite, once per pair) or an
+    // image that cannot be loaded (the texture source warns).
+    bool SpriteImage(const Component& who, SpriteBinding& binding, std::string_view sprite, const Texture*& image,
+                     Rect& uv);
     // A warning, logged once per distinct message.
     void WarnOnce(const std::string& message);
 

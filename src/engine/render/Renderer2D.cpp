@@ -23,6 +23,11 @@ void DestroyTexture(Texture& t) {
 }
 }  // namespace
 
+uint64_t TextureSource::NextGeneration() {
+    static uint64_t s_last = 0;
+    return ++s_last;
+}
+
 Renderer2D::Renderer2D(SDL_Renderer* renderer) : m_renderer(renderer) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
@@ -32,9 +37,9 @@ Renderer2D::~Renderer2D() {
 }
 
 const Texture* Renderer2D::GetTexture(std::string_view resourceName) {
+    if (auto it = m_textures.find(resourceName); it != m_textures.end()) return it->second.get();
+    if (m_failed.contains(resourceName)) return nullptr;
     const std::string name(resourceName);
-    if (auto it = m_textures.find(name); it != m_textures.end()) return it->second.get();
-    if (m_failed.contains(name)) return nullptr;
     const auto file = Resources::Resolve(name);
     SDL_Surface* surface = file ? IMG_Load(file->c_str()) : nullptr;
     if (!surface) {
@@ -59,7 +64,8 @@ const Texture* Renderer2D::AddTexture(std::string_view name, SDL_Surface* surfac
     auto& slot = m_textures[std::string(name)];
     if (slot) DestroyTexture(*slot);
     slot = std::make_unique<Texture>(Texture{std::string(name), surface->w, surface->h, handle});
-    m_failed.erase(std::string(name));
+    if (auto failed = m_failed.find(name); failed != m_failed.end()) m_failed.erase(failed);
+    TexturesChanged();
     return slot.get();
 }
 

@@ -8,7 +8,9 @@
 #include "engine/core/Math.h"
 #include "engine/render/RenderTypes.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +32,19 @@ public:
     // The texture of an image resource ("art/tiles.png"), or null when it cannot be loaded (a
     // warning naming the file is logged once). The pointer stays valid while the source lives.
     virtual const Texture* GetTexture(std::string_view resourceName) = 0;
+
+    // Changes whenever the source gains or replaces a texture, and no two sources share one (not
+    // even a source made where an earlier one was freed): a texture or a miss kept from an
+    // earlier frame together with this number is still the answer while the number is the same.
+    uint64_t generation() const { return m_generation; }
+
+protected:
+    TextureSource() : m_generation(NextGeneration()) {}
+    void TexturesChanged() { m_generation = NextGeneration(); }
+
+private:
+    static uint64_t NextGeneration();
+    uint64_t m_generation;
 };
 
 class Renderer2D final : public TextureSource {
@@ -68,9 +83,15 @@ public:
     SDL_Renderer* sdl() const { return m_renderer; }
 
 private:
+    // Looked up by string_view, so that asking for a loaded texture builds no string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
     SDL_Renderer* m_renderer;
-    std::unordered_map<std::string, std::unique_ptr<Texture>> m_textures;
-    std::unordered_set<std::string> m_failed;
+    std::unordered_map<std::string, std::unique_ptr<Texture>, NameHash, std::equal_to<>> m_textures;
+    std::unordered_set<std::string, NameHash, std::equal_to<>> m_failed;
     FrameStats m_stats;
 };
 

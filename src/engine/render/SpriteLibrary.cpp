@@ -22,6 +22,11 @@ struct Library {
     std::map<std::string, SpriteFrame, std::less<>> frames;
 };
 Library s_library;
+unsigned s_version = 1;
+
+void Changed() {
+    if (++s_version == 0) s_version = 1;
+}
 
 void ReadAtlas(const std::filesystem::path& file, const std::string& folder) {
     const std::string name = folder + "/" + file.filename().string();
@@ -45,6 +50,7 @@ void ReadAtlas(const std::filesystem::path& file, const std::string& folder) {
 
 void LoadAtlases() {
     s_library.loaded = true;
+    Changed();
     const std::filesystem::path folder = Resources::Root() / "art";
     std::error_code ec;
     std::vector<std::filesystem::path> files;
@@ -66,8 +72,14 @@ const SpriteFrame* SpriteLibrary::Find(std::string_view name) {
 void SpriteLibrary::Define(std::string_view name, SpriteFrame frame) {
     if (!s_library.loaded) LoadAtlases();
     s_library.frames.insert_or_assign(std::string(name), std::move(frame));
+    Changed();
 }
 
-void SpriteLibrary::Clear() { s_library = Library{}; }
+void SpriteLibrary::Clear() {
+    s_library = Library{};
+    Changed();
+}
+
+unsigned SpriteLibrary::version() { return s_version; }
 
 }  // namespace folio

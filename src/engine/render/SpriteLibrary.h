@@ -37,6 +37,9 @@ public:
     // Forgets every frame; the next look-up reads the atlases again (after the asset root
     // changes).
     static void Clear();
+    // Changes whenever frames are read, defined or forgotten, so that a frame kept by name can
+    // tell when to look again (see SpriteBinding.h). Never 0.
+    static unsigned version();
 };
 
 }  // namespace folio

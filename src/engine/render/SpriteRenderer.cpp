@@ -3,7 +3,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/SpriteLibrary.h"
 
 #include <algorithm>
 
@@ -41,7 +40,7 @@ std::array<Vector2, 4> SpriteRenderer::WorldCorners(const SpriteFrame& frame) co
 }
 
 bool SpriteRenderer::GetWorldBounds(Rect& out) const {
-    const SpriteFrame* frame = sprite.empty() ? nullptr : SpriteLibrary::Find(sprite);
+    const SpriteFrame* frame = m_bound.Frame(sprite);
     if (!frame) return false;
     const auto c = WorldCorners(*frame);
     Vector2 lo = c[0], hi = c[0];
@@ -55,14 +54,14 @@ bool SpriteRenderer::GetWorldBounds(Rect& out) const {
 
 void SpriteRenderer::Draw(RenderContext& context) {
     if (sprite.empty()) return;
-    const SpriteFrame* frame = context.FindSprite(*this, sprite);
-    const Texture* texture = frame ? context.TextureOf(*frame) : nullptr;
-    if (!texture) return;
-    const Rect uv = RenderContext::UvRect(*frame, *texture);
+    const Texture* texture = nullptr;
+    Rect uv;
+    if (!context.SpriteImage(*this, m_bound, sprite, texture, uv)) return;
+    const SpriteFrame& frame = *m_bound.Frame(sprite);
     const float u0 = uv.x, u1 = uv.x + uv.width, vBottom = uv.y + uv.height, vTop = uv.y;
     DrawList& list = context.list();
     list.Begin(sortingLayerIndex(), sortingOrder, texture);
-    list.AddQuad(WorldCorners(*frame), {Vector2{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}},
+    list.AddQuad(WorldCorners(frame), {Vector2{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}},
                  Color32::From(color));
 }
 

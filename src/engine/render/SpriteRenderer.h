@@ -7,6 +7,7 @@
 // The frame's pivot sits at the object's position; its size in units is its pixel size over its
 // atlas's pixels per unit, times the object's scale. Flips mirror the picture about the pivot.
 // A frame name no atlas knows logs a warning naming the object and the name, and draws nothing.
+// The frame is looked up when the name changes, not each frame.
 //
 // Data fields: "sprite" (frame name in the sprite atlas), "flipX", "flipY", "color",
 // "sortingLayer" (name), "sortingOrder".
@@ -14,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteBinding.h"
 
 #include <array>
 #include <string>
@@ -41,6 +43,8 @@ private:
     std::array<Vector2, 4> WorldCorners(const SpriteFrame& frame) const;
 
     Ref<Animator> m_animator;
+    // What `sprite` named when last asked: bounds and drawing need the frame every frame.
+    mutable SpriteBinding m_bound;
 };
 
 }  // namespace folio

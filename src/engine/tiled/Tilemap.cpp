@@ -82,6 +82,21 @@ FOLIO_REGISTER(Tilemap) {
     type.Field("flips", &Tilemap::m_flips);
 }
 
+namespace {
+// Every layer that exists, in the order they were made. Never freed: a layer destroyed while the
+// program exits, after the statics are gone, still finds it.
+std::vector<Tilemap*>& LiveLayers() {
+    static auto* layers = new std::vector<Tilemap*>;
+    return *layers;
+}
+}  // namespace
+
+Tilemap::Tilemap() { LiveLayers().push_back(this); }
+
+Tilemap::~Tilemap() { std::erase(LiveLayers(), this); }
+
+const std::vector<Tilemap*>& Tilemap::All() { return LiveLayers(); }
+
 void Tilemap::Awake() {
     const size_t expected =
         m_width > 0 && m_height > 0 ? static_cast<size_t>(m_width) * static_cast<size_t>(m_height) : 0;

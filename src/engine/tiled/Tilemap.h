@@ -65,6 +65,16 @@ enum TileFlip : int { k_FlipNone = 0, k_FlipHorizontal = 1, k_FlipVertical = 2, 
 class Tilemap : public Component {
     FOLIO_TYPE(Tilemap)
 public:
+    Tilemap();
+    ~Tilemap() override;
+
+    // Calls f(const Tilemap&) on each layer on an active object, neither of them being
+    // destroyed, in the order the layers were made: what a search of the loaded scenes would
+    // find, without the search. Each layer lists itself while it exists, so code asking for the
+    // page's tiles every frame costs a pass over the layers alone.
+    template <class F>
+    static void ForEachActive(F&& f);
+
     void Awake() override;
 
     int width() const { return m_width; }
@@ -109,6 +119,7 @@ public:
     void SetTilesets(std::vector<TilesetInfo> tilesets) { m_tilesets = std::move(tilesets); }
 
 private:
+    static const std::vector<Tilemap*>& All();
     int CellIndex(TileCell cell) const;
 
     int m_width = 0, m_height = 0;
@@ -121,5 +132,13 @@ private:
     std::vector<int> m_cells;
     std::vector<int> m_flips;
 };
+
+template <class F>
+void Tilemap::ForEachActive(F&& f) {
+    for (const Tilemap* map : All()) {
+        const GameObject* go = map->gameObject();
+        if (go && go->activeInHierarchy() && !go->IsDestroyRequested() && !map->IsDestroyRequested()) f(*map);
+    }
+}
 
 }  // namespace folio

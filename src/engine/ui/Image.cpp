@@ -31,8 +31,8 @@ void Image::Draw(UiPainter& painter) {
         painter.Quad(screen, nullptr, {0, 0, 1, 1}, DrawColor());
         return;
     }
-    const SpriteFrame* frame = SpriteLibrary::Find(sprite);
-    const Texture* texture = frame ? painter.renderer().GetTexture(frame->texture) : nullptr;
+    const SpriteFrame* frame = m_bound.Frame(sprite);
+    const Texture* texture = frame ? m_bound.Image(sprite, painter.renderer()) : nullptr;
     if (!texture) return;
     const float w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);
     const Rect uv{frame->rect.x / w, frame->rect.y / h, frame->rect.width / w, frame->rect.height / h};

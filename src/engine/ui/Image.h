@@ -3,6 +3,7 @@
 // tinted by its colour; without a frame name, a flat rectangle of the colour. An Animator on the
 // same object picks the frame, as it does for a sprite renderer.
 
+#include "engine/render/SpriteBinding.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>
@@ -21,6 +22,7 @@ public:
 
 private:
     Ref<Animator> m_animator;
+    SpriteBinding m_bound;  // what `sprite` named when last drawn
 };
 
 }  // namespace folio

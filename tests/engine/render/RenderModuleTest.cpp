@@ -1,5 +1,6 @@
 // Drawing a frame through a software renderer: draw order, batching into few draw calls, bad
-// sprite names, headless runs, and visibility.
+// sprite names, headless runs, and visibility; what renderers keep from frame to frame (the
+// sprite found by name, world bounds) follows every change of what it came from.
 
 #include "RenderTestSupport.h"
 
@@ -10,14 +11,16 @@
 #include "engine/core/Reflection.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
-
 #include <string>
 #include <vector>
 
@@ -119,6 +122,42 @@ TEST_P(BatchCases, NeighboursSharingATextureShareADrawCall) {
 INSTANTIATE_TEST_SUITE_P(Render, BatchCases, ::testing::ValuesIn(k_Batches),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct RedrawCase {
+    const char* name;
+    const char* sprite;  // what the sprite names at first
+    void (*change)(SpriteRenderer& sprite, rendertest::SoftwareTarget& target);
+};
+void PrintTo(const RedrawCase& c, std::ostream* os) { *os << c.name; }
+
+// Each change makes the sprite in the middle of the view show blue.
+const RedrawCase k_Redraws[] = {
+    {"NameChanged", "red", [](SpriteRenderer& s, rendertest::SoftwareTarget&) { s.sprite = "blue"; }},
+    {"FrameRedefined", "red",
+     [](SpriteRenderer&, rendertest::SoftwareTarget&) {
+         SpriteLibrary::Define("red", SpriteFrame{"blue", Rect{0, 0, 16, 16}, {0.5f, 0.5f}, 16});
+     }},
+    {"ImageReplaced", "red", [](SpriteRenderer&, rendertest::SoftwareTarget& t) { t.AddSolidImage("red", k_Blue); }},
+    {"MissingFrameDefined", "late",
+     [](SpriteRenderer&, rendertest::SoftwareTarget& t) { t.AddSolidSprite("late", k_Blue); }},
+};
+
+class RedrawCases : public RenderModuleTest, public ::testing::WithParamInterface<RedrawCase> {};
+
+TEST_P(RedrawCases, ASpriteShowsWhatItNamesNow) {
+    const RedrawCase& c = GetParam();
+    Log::SetConsoleEnabled(false);  // "late" is missing at first, and says so
+    SpriteRenderer* sprite = Sprite(c.sprite, {0, 0});
+    DrawCalls();
+    EXPECT_NE(target.Pixel(80, 80), k_Blue);
+    c.change(*sprite, target);
+    DrawCalls();
+    Log::SetConsoleEnabled(true);
+    EXPECT_EQ(target.Pixel(80, 80), k_Blue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, RedrawCases, ::testing::ValuesIn(k_Redraws),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RenderModuleTest, AThousandStrokesOfOneTextureAreOneDrawCall) {
     for (int i = 0; i < 1000; ++i) {
         auto* line = GameObject::Create("Stroke")->AddComponent<LineRenderer>();
@@ -178,6 +217,73 @@ TEST_F(RenderModuleTest, TellsTheObjectWhenItEntersAndLeavesTheView) {
     Application::SetHeadless(false);
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"visible", "invisible", "visible"}));
 }
+
+// A stroke and a fill that start out of view (x 5 to 6; the view is -2 to 2), each on a child of
+// a parent at the origin; the change brings one or both into view.
+struct BoundsCase {
+    const char* name;
+    void (*change)(GameObject& parent, LineRenderer& stroke, MeshFilter& fill);
+    bool strokeComes, fillComes;
+    bool strokeInWorldPoints = false;  // its points are world positions at first
+};
+void PrintTo(const BoundsCase& c, std::ostream* os) { *os << c.name; }
+
+const BoundsCase k_BoundsChanges[] = {
+    {"StrokePointsReplaced", [](GameObject&, LineRenderer& l, MeshFilter&) { l.positions = {{0, 0, 0}, {1, 0, 0}}; },
+     true, false},
+    {"StrokePointMoved", [](GameObject&, LineRenderer& l, MeshFilter&) { l.SetPosition(0, {0, 0, 0}); }, true, false},
+    {"StrokeSwitchedToLocalPoints",
+     [](GameObject&, LineRenderer& l, MeshFilter&) {
+         l.transform()->SetLocalPosition({-5.5f, 0, 0});
+         l.useWorldSpace = false;
+     },
+     true, false, true},
+    {"FillVertexEdited", [](GameObject&, LineRenderer&, MeshFilter& f) { f.mesh->vertices[0] = {0, 0, 0}; }, false,
+     true},
+    {"FillMeshReplaced",
+     [](GameObject&, LineRenderer&, MeshFilter& f) {
+         f.mesh = std::make_shared<Mesh>(Mesh{{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {0, 1, 2}, {}, {}, {}});
+     },
+     false, true},
+    {"ObjectsMoved",
+     [](GameObject&, LineRenderer& l, MeshFilter& f) {
+         l.transform()->SetLocalPosition({-5.5f, 0, 0});
+         f.transform()->SetLocalPosition({-5.5f, 0, 0});
+     },
+     true, true},
+    {"ParentMoved", [](GameObject& p, LineRenderer&, MeshFilter&) { p.transform()->SetPosition({-5.5f, 0, 0}); }, true,
+     true},
+    {"ParentScaled", [](GameObject& p, LineRenderer&, MeshFilter&) { p.transform()->SetLocalScale({0.2f, 0.2f, 1}); },
+     true, true},
+};
+
+class BoundsCases : public RenderModuleTest, public ::testing::WithParamInterface<BoundsCase> {};
+
+TEST_P(BoundsCases, KeptBoundsFollowPointsMeshesAndTransforms) {
+    const BoundsCase& c = GetParam();
+    GameObject* parent = GameObject::Create("Sketch");
+    auto* stroke = GameObject::Create("Stroke", parent->transform())->AddComponent<LineRenderer>();
+    stroke->useWorldSpace = c.strokeInWorldPoints;
+    stroke->positions = {{5, 0, 0}, {6, 0, 0}};
+    GameObject* fillObject = GameObject::Create("Fill", parent->transform());
+    auto* fill = fillObject->AddComponent<MeshFilter>();
+    fill->mesh = std::make_shared<Mesh>(Mesh{{{5, 0, 0}, {6, 0, 0}, {6, 1, 0}}, {0, 1, 2}, {}, {}, {}});
+    fillObject->AddComponent<MeshRenderer>();
+    auto* strokeSeen = stroke->gameObject()->AddComponent<VisibilityProbe>();
+    auto* fillSeen = fillObject->AddComponent<VisibilityProbe>();
+    Application::SetHeadless(true);  // visibility does not need a window
+    engine.RunFrame(1.0f / 60.0f);
+    engine.RunFrame(1.0f / 60.0f);
+    c.change(*parent, *stroke, *fill);
+    engine.RunFrame(1.0f / 60.0f);
+    Application::SetHeadless(false);
+    const std::vector<std::string> came{"visible"}, stayed{};
+    EXPECT_EQ(strokeSeen->calls, c.strokeComes ? came : stayed);
+    EXPECT_EQ(fillSeen->calls, c.fillComes ? came : stayed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, BoundsCases, ::testing::ValuesIn(k_BoundsChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace folio

@@ -47,11 +47,15 @@ public:
     // A `size`-pixel texture of one colour, named `name`, with a sprite frame of the same name
     // covering it at 16 pixels per unit and the pivot in the middle.
     void AddSolidSprite(const std::string& name, Color32 c, int size = 16) {
+        AddSolidImage(name, c, size);
+        SpriteLibrary::Define(name, SpriteFrame{name, Rect{0, 0, float(size), float(size)}, {0.5f, 0.5f}, 16});
+    }
+    // The texture alone (replacing one of that name).
+    void AddSolidImage(const std::string& name, Color32 c, int size = 16) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ABGR8888);
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
         m_renderer->AddTexture(name, s);
         SDL_FreeSurface(s);
-        SpriteLibrary::Define(name, SpriteFrame{name, Rect{0, 0, float(size), float(size)}, {0.5f, 0.5f}, 16});
     }
 
     // The drawn pixel at (x, y), origin top left.
