@@ -7,7 +7,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer2D.h"
 #include "levels/GameConfigs.h"

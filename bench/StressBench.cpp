@@ -9,7 +9,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
-#include "engine/input/Input.h"
+#include "engine/core/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <benchmark/benchmark.h>

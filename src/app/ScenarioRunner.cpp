@@ -12,7 +12,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/input/Input.h"
+#include "engine/core/Input.h"
 
 #include <nlohmann/json.hpp>
 

@@ -15,8 +15,9 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/input/Input.h"
+#include "engine/core/Input.h"
 #include "engine/core/Template.h"
+#include "engine/platform/ImGuiPass.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
@@ -201,6 +202,7 @@ int RunWindowed(const Options& options) {
         Engine engine;
         engine.AddModule<PlatformModule>(*platform);
         engine.RequireModule<RenderModule>().Attach(&platform->renderer());
+        engine.AddModule<ImGuiPass>(&platform->renderer());
         InstallLevelTemplate(engine);
         // Between a scene's loss of its camera and the next one's arrival, the mouse points at the origin.
         ScreenToWorld::Install([](Vector2 screen) {

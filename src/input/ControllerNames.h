@@ -1,10 +1,10 @@
 #pragma once
 // The controller's named controls. Each bindable button and axis has a fixed name ("A",
 // "Left Bumper", "Leftstick Horizontal", ...) and sits on one control of the engine's pad
-// (engine/input/Input.h). The readers reach the pad only through this table, so the physical
+// (engine/core/Input.h). The readers reach the pad only through this table, so the physical
 // layout is decided here and nowhere else; the dead zone is the engine's (see Input.h).
 
-#include "engine/input/Input.h"
+#include "engine/core/Input.h"
 #include "input/InputTypes.h"
 
 #include <string_view>

@@ -3,7 +3,7 @@
 // direction. After a read the value is exactly -1, 0 or +1; the touch joystick's analog
 // strength travels separately in horizontalMultiplier.
 
-#include "engine/input/Input.h"
+#include "engine/core/Input.h"
 #include "input/InputTypes.h"
 
 namespace folio {

@@ -14,7 +14,7 @@
 // fires nothing. Touch taps made while control was away are dropped in the same spirit.
 
 #include "engine/core/Routine.h"
-#include "engine/input/Input.h"
+#include "engine/core/Input.h"
 #include "input/InputTypes.h"
 
 #include <optional>

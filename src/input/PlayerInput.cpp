@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-#include "engine/input/Input.h"
+#include "engine/core/Input.h"
 #include "foundation/PersistentDataManager.h"
 #include "foundation/PlayerControls.h"
 #include "input/PlayerInputDebugMenu.h"

@@ -1,6 +1,6 @@
 #include "input/ScreenToWorld.h"
 
-#include "engine/input/Input.h"
+#include "engine/core/Input.h"
 
 namespace folio {
 

@@ -1,6 +1,6 @@
 #include "ui/RichLabel.h"
 
-#include "engine/ui/ImGuiPass.h"
+#include "engine/platform/ImGuiPass.h"
 #include "engine/ui/RichText.h"
 
 #include <imgui.h>

@@ -1,7 +1,7 @@
 #include "ui/ScreenLog.h"
 
 #include "engine/core/Reflection.h"
-#include "engine/input/Input.h"
+#include "engine/core/Input.h"
 #include "ui/RichLabel.h"
 
 namespace folio {

@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/input/Input.h"
+#include "engine/core/Input.h"
 #include "foundation/CharacterController2D.h"
 #include "foundation/Damageable.h"
 #include "input/PlayerInputBase.h"

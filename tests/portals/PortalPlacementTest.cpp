@@ -4,7 +4,7 @@
 #include "PortalTestLevel.h"
 
 #include "engine/core/Template.h"
-#include "engine/input/Input.h"
+#include "engine/core/Input.h"
 #include "engine/render/SpriteRenderer.h"
 #include "portals/PortalBullet.h"
 

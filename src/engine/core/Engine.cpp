@@ -7,7 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/TimedCalls.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/input/Input.h"
+#include "engine/core/Input.h"
 
 #include <algorithm>
 

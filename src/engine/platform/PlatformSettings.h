@@ -7,7 +7,7 @@
 // Every key is optional. A missing file gives the defaults silently; a malformed one gives the
 // defaults with a warning naming the file.
 
-#include "engine/input/Input.h"
+#include "engine/core/Input.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // How SDL's devices map onto the game's input codes. Plain functions over SDL's numbers (taken as
 // int so that this header stays free of SDL), shared by the windowed platform and its tests.
 
-#include "engine/input/Input.h"
+#include "engine/core/Input.h"
 
 #include <optional>
 

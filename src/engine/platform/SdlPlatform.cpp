@@ -3,8 +3,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/input/Input.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Input.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/SdlInputMapping.h"
 #include "engine/render/Renderer2D.h"
 

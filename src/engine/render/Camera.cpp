@@ -1,7 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/Reflection.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"

@@ -9,7 +9,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TilemapRenderer.h"
 #include "engine/tiled/Tilemap.h"
-#include "engine/ui/ImGuiPass.h"
 
 #include <algorithm>
 
@@ -51,8 +50,6 @@ RenderModule* RenderModule::Get() {
 
 void RenderModule::Attach(Renderer2D* renderer) {
     m_renderer = renderer;
-    Engine& engine = Engine::Instance();
-    if (renderer && !Application::isHeadless() && !engine.GetModule<ImGuiPass>()) engine.AddModule<ImGuiPass>(renderer);
 }
 
 void RenderModule::Add(Renderer& renderer) { AddOnce(m_renderers, renderer); }

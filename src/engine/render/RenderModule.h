@@ -42,8 +42,7 @@ public:
     static RenderModule* Get();
 
     // Starts drawing through `renderer` (not owned; null stops). The platform keeps it alive
-    // longer than the engine. The first renderer of a windowed run also brings the immediate-mode
-    // interface pass, which draws after this module.
+    // longer than the engine; a windowed run adds the immediate-mode pass after this module.
     void Attach(Renderer2D* renderer);
     Renderer2D* renderer() const { return m_renderer; }
 

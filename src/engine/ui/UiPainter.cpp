@@ -1,6 +1,6 @@
 #include "engine/ui/UiPainter.h"
 
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Renderer2D.h"
 
 namespace folio {

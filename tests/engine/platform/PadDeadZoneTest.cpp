@@ -2,7 +2,7 @@
 // as a whole (a radius), a trigger on its own, the d-pad not at all.
 
 #include "engine/core/Engine.h"
-#include "engine/input/Input.h"
+#include "engine/core/Input.h"
 #include "engine/platform/PlatformSettings.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // afterwards.
 
 #include "engine/core/Math.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/SpriteLibrary.h"
 

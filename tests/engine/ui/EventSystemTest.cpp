@@ -4,7 +4,7 @@
 #include "UiTestSupport.h"
 
 #include "engine/core/Reflection.h"
-#include "engine/input/Input.h"
+#include "engine/core/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEvents.h"

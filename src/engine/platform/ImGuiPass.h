@@ -4,8 +4,8 @@
 // by scene, objects in creation order) and draws what they built through the window's SDL
 // renderer. The window platform hands it every SDL event first.
 //
-// The render module adds the pass when a renderer is attached to a windowed run; headless runs
-// and renderers without a window leave it inactive: no ImGui context, no OnGUI calls.
+// The windowed run adds the pass beside the render module, with the window's renderer; headless
+// runs and renderers without a window leave it inactive: no ImGui context, no OnGUI calls.
 //
 // Text is set in the interface font (fonts/ComicNeue-Regular.otf under the asset root), or in
 // ImGui's built-in font, with one warning, when that file is missing.

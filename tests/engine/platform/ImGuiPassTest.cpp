@@ -1,4 +1,4 @@
-#include "engine/ui/ImGuiPass.h"
+#include "engine/platform/ImGuiPass.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
