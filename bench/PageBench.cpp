@@ -5,6 +5,7 @@
 // and its rig and page bounds, the sketch of the tiles, the fall guard, the HUD, the event
 // system), so it is the frame a headless run of the game pays.
 
+#include "levels/LevelTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Preferences.h"
@@ -30,8 +31,8 @@ struct RunningPage {
     Engine engine;
     explicit RunningPage(bool withLevel = false) {
         PlayerPrefs::Open(std::filesystem::temp_directory_path() / "folio-bench-prefs.json");
+        if (withLevel) InstallLevelTemplate(engine);
         engine.scenes().LoadScene("Page1_1");
-        if (withLevel) Instantiate(Template::Load("Level"));
         engine.input().QueueKey(KeyCode::D, true);
         for (int i = 0; i < 50; ++i) engine.RunFrame(k_Step);
     }

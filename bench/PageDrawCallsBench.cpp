@@ -1,6 +1,7 @@
 // Draw calls and the cost of drawing a frame of every page in the page plan, through a software
 // renderer (no display needed). The counters report the figure that the batching keeps small.
 
+#include "levels/LevelTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Preferences.h"
@@ -33,8 +34,8 @@ struct DrawnPage {
     explicit DrawnPage(const std::string& page) {
         Screen::SetSize(1280, 720);
         module.Attach(renderer.get());
+        InstallLevelTemplate(engine);
         engine.scenes().LoadScene(page);
-        if (!GameObject::FindWithTag("MainCamera")) Instantiate(Template::Load("Level"));
         for (int i = 0; i < 3; ++i) engine.RunFrame(1.0f / 60.0f);
     }
     ~DrawnPage() {

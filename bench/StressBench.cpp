@@ -4,6 +4,7 @@
 // by side. Target: the frame at most 2x the bare step. BM_StressFrameWithLevel adds the shared
 // level template, as the game loads a page (see PageBench.cpp).
 
+#include "levels/LevelTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Preferences.h"
@@ -37,8 +38,8 @@ struct StressPage {
     Engine engine;
     explicit StressPage(int crates, bool withLevel = false) {
         PlayerPrefs::Open(std::filesystem::temp_directory_path() / "folio-bench-prefs.json");
+        if (withLevel) InstallLevelTemplate(engine);
         engine.scenes().LoadScene("Page1_1");
-        if (withLevel) Instantiate(Template::Load("Level"));
         AddCrates(crates);
         engine.input().QueueKey(KeyCode::D, true);
         // Let the stacks settle, so both sides measure the same resting world.
