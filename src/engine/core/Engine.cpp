@@ -36,7 +36,14 @@ Engine::~Engine() {
     for (const Ref<GameObject>& root : roots)
         if (GameObject* go = root.get()) DestroyImmediate(go);
     m_scenes.reset();
-    m_modules.clear();
+    // Last made, first gone; a module looking for another while it goes finds only those left.
+    m_moduleCache.clear();
+    while (!m_modules.empty()) {
+        std::unique_ptr<EngineModule> last = std::move(m_modules.back());
+        m_modules.pop_back();
+        m_moduleCache.clear();
+        last.reset();
+    }
     if (s_instance == this) s_instance = nullptr;
 }
 

@@ -75,10 +75,18 @@ public:
     RoutineScheduler& routines() { return *m_routines; }
     TimedCalls& timedCalls() { return *m_timedCalls; }
 
+    // The first module that is a T, or null. Found once per type and engine, then kept (modules
+    // live as long as the engine), so physics queries and the like pay no search.
     template <class T>
     T* GetModule() const {
+        const size_t slot = ModuleSlot<T>();
+        if (slot < m_moduleCache.size() && m_moduleCache[slot]) return static_cast<T*>(m_moduleCache[slot]);
         for (const auto& m : m_modules)
-            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+            if (auto* t = dynamic_cast<T*>(m.get())) {
+                if (slot >= m_moduleCache.size()) m_moduleCache.resize(slot + 1, nullptr);
+                m_moduleCache[slot] = t;
+                return t;
+            }
         return nullptr;
     }
     template <class T, class... Args>
@@ -149,6 +157,17 @@ private:
     }
 
     std::vector<std::unique_ptr<EngineModule>> m_modules;
+    // A number for each module type asked for, and what GetModule found for it.
+    static size_t NextModuleSlot() {
+        static size_t next = 0;
+        return next++;
+    }
+    template <class T>
+    static size_t ModuleSlot() {
+        static const size_t slot = NextModuleSlot();
+        return slot;
+    }
+    mutable std::vector<void*> m_moduleCache;
 
     // Enabled, started components, one list per update order; null slots are gaps, closed at
     // the end of the frame. Lists are never removed, so that a pass can walk the map while a
