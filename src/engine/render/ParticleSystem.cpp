@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/core/ComponentCalls.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/render/DrawList.h"
@@ -108,11 +109,7 @@ void ParticleSystem::Simulate(float dt) {
 void ParticleSystem::FinishIfDone() {
     if (!m_playing || m_emitting || !m_particles.empty()) return;
     m_playing = false;
-    std::vector<Ref<Component>> listeners;
-    for (const auto& c : gameObject()->components())
-        if (c->enabled() && !c->IsDestroyRequested()) listeners.emplace_back(c.get());
-    for (const Ref<Component>& ref : listeners)
-        if (Component* c = ref.get(); c && c->isActiveAndEnabled()) c->OnParticleSystemStopped();
+    CallComponents(*gameObject(), [](Component& c) { c.OnParticleSystemStopped(); });
 }
 
 bool ParticleSystem::GetWorldBounds(Rect& out) const {

@@ -1,6 +1,7 @@
 #include "engine/render/RenderModule.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/ComponentCalls.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -20,17 +21,8 @@ void AddOnce(std::vector<T*>& list, T& item) {
     if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
 }
 
-// The enabled components of an object, held weakly: a hook may add, remove or destroy them.
-std::vector<Ref<Component>> Listeners(const GameObject& go) {
-    std::vector<Ref<Component>> out;
-    for (const auto& c : go.components())
-        if (c->enabled() && !c->IsDestroyRequested()) out.emplace_back(c.get());
-    return out;
-}
-
 void CallHook(const GameObject& go, void (Component::*hook)()) {
-    for (const Ref<Component>& ref : Listeners(go))
-        if (Component* c = ref.get(); c && c->isActiveAndEnabled()) (c->*hook)();
+    CallComponents(go, [hook](Component& c) { (c.*hook)(); });
 }
 
 bool Overlaps(const Rect& a, const Rect& b) {

@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/ComponentCalls.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Input.h"
@@ -31,11 +32,9 @@ GameObject* Find(GameObject* go) {
 template <class Handler, class Fn>
 void Send(GameObject* go, Fn&& fn) {
     if (!go) return;
-    std::vector<Ref<Component>> listeners;
-    for (const auto& c : go->components())
-        if (dynamic_cast<Handler*>(c.get())) listeners.emplace_back(c.get());
-    for (const Ref<Component>& ref : listeners)
-        if (Component* c = ref.get(); c && c->isActiveAndEnabled()) fn(*dynamic_cast<Handler*>(c));
+    CallComponents(
+        *go, [&fn](Component& c) { fn(*dynamic_cast<Handler*>(&c)); },
+        [](const Component& c) { return dynamic_cast<const Handler*>(&c) != nullptr; });
 }
 
 float Distance(Vector2 a, Vector2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
