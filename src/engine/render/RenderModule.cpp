@@ -44,13 +44,10 @@ void RenderModule::Attach(Renderer2D* renderer) {
     m_renderer = renderer;
 }
 
-void RenderModule::Add(Renderer& renderer) { AddOnce(m_renderers, renderer); }
+void RenderModule::Add(Renderer& renderer) { m_renderers.Add(renderer); }
 
 void RenderModule::Remove(Renderer& renderer) {
-    auto it = std::find(m_renderers.begin(), m_renderers.end(), &renderer);
-    if (it == m_renderers.end()) return;
-    if (m_walking > 0) *it = nullptr;
-    else m_renderers.erase(it);
+    m_renderers.Remove(renderer);
 }
 
 void RenderModule::Add(Camera& camera) { AddOnce(m_cameras, camera); }
@@ -58,9 +55,7 @@ void RenderModule::Remove(Camera& camera) { std::erase(m_cameras, &camera); }
 void RenderModule::Add(FollowCamera& rig) { AddOnce(m_rigs, rig); }
 void RenderModule::Remove(FollowCamera& rig) { std::erase(m_rigs, &rig); }
 
-size_t RenderModule::rendererCount() const {
-    return static_cast<size_t>(std::count_if(m_renderers.begin(), m_renderers.end(), [](Renderer* r) { return r; }));
-}
+size_t RenderModule::rendererCount() const { return m_renderers.count(); }
 
 void RenderModule::AddTilemapRenderers(Scene& scene) {
     std::vector<Tilemap*> bare;
@@ -75,12 +70,7 @@ void RenderModule::AddTilemapRenderers(Scene& scene) {
 }
 
 void RenderModule::OnCameraUpdate(float dt) {
-    ++m_walking;
-    const size_t count = m_renderers.size();
-    for (size_t i = 0; i < count; ++i)
-        if (Renderer* r = m_renderers[i]) r->PrepareFrame();
-    --m_walking;
-    if (m_walking == 0) std::erase(m_renderers, nullptr);
+    m_renderers.ForEach([](Renderer& r) { r.PrepareFrame(); });
 
     // Rigs may enable or disable others as they go; walk a copy.
     const std::vector<FollowCamera*> rigs = m_rigs;
@@ -99,20 +89,14 @@ void RenderModule::OnRender() {
 
 void RenderModule::UpdateVisibility(const Camera* camera) {
     const Rect view = camera ? camera->view().WorldBounds() : Rect{};
-    ++m_walking;
-    const size_t count = m_renderers.size();
-    for (size_t i = 0; i < count; ++i) {
-        Renderer* r = m_renderers[i];
-        if (!r) continue;
+    m_renderers.ForEach([&](Renderer& r) {
         Rect bounds;
-        r->m_hasBounds = r->GetWorldBounds(bounds);
-        const bool visible = camera && r->m_hasBounds && Overlaps(bounds, view);
-        if (visible == r->m_visible) continue;
-        r->m_visible = visible;
-        CallHook(*r->gameObject(), visible ? &Component::OnBecameVisible : &Component::OnBecameInvisible);
-    }
-    --m_walking;
-    if (m_walking == 0) std::erase(m_renderers, nullptr);
+        r.m_hasBounds = r.GetWorldBounds(bounds);
+        const bool visible = camera && r.m_hasBounds && Overlaps(bounds, view);
+        if (visible == r.m_visible) return;
+        r.m_visible = visible;
+        CallHook(*r.gameObject(), visible ? &Component::OnBecameVisible : &Component::OnBecameInvisible);
+    });
 }
 
 void RenderModule::DrawFrame(const Camera* camera) {
@@ -123,13 +107,10 @@ void RenderModule::DrawFrame(const Camera* camera) {
         const ViewTransform view = camera->view(w, h);
         RenderContext context(m_list, *m_renderer, m_warned);
         camera->DrawBackground(context, view);
-        ++m_walking;
-        const size_t count = m_renderers.size();
-        for (size_t i = 0; i < count; ++i)
-            // Without bounds a renderer is asked anyway, so that a bad sprite name gets its warning.
-            if (Renderer* r = m_renderers[i]; r && (r->m_visible || !r->m_hasBounds)) r->Draw(context);
-        --m_walking;
-        if (m_walking == 0) std::erase(m_renderers, nullptr);
+        // Without bounds a renderer is asked anyway, so that a bad sprite name gets its warning.
+        m_renderers.ForEach([&](Renderer& r) {
+            if (r.m_visible || !r.m_hasBounds) r.Draw(context);
+        });
         m_renderer->Draw(m_list.Build(view));
     }
     if (m_overlay) m_overlay(*m_renderer);

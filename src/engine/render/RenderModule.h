@@ -19,6 +19,7 @@
 // The module is created on first use (by the first camera or renderer to be enabled).
 
 #include "engine/core/Engine.h"
+#include "engine/core/WalkableList.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer2D.h"
 
@@ -74,10 +75,9 @@ private:
 
     Renderer2D* m_renderer = nullptr;
     std::function<void(Renderer2D&)> m_overlay;
-    std::vector<Renderer*> m_renderers;  // null slots: removed while the list was being walked
+    WalkableList<Renderer> m_renderers;
     std::vector<Camera*> m_cameras;
     std::vector<FollowCamera*> m_rigs;
-    int m_walking = 0;
     DrawList m_list;
     Renderer2D::FrameStats m_lastStats;
     std::unordered_set<std::string> m_warned;
