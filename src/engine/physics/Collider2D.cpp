@@ -355,7 +355,25 @@ void Collider2D::OnTransformChanged() {
         // Bodies resting on a moved static collider must notice it.
         for (b2ContactEdge* e = m_body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
     }
-    if (!ComputeFrame().NearlyEquals(m_frame)) Rebuild();
+    if (ComputeFrame().NearlyEquals(m_frame)) return;
+    if (!ReshapeTrigger()) Rebuild();
+}
+
+// A trigger on a child that keeps its own turn (a crate's upright zone) changes its frame with
+// every turn of the body: its shapes take the new geometry in place, so its contacts live on
+// rather than being destroyed and found again each step. Solid shapes are built anew, as the
+// solver's warm start depends on it.
+bool Collider2D::ReshapeTrigger() {
+    if (!m_isTrigger || m_fixtures.empty()) return false;
+    const physics_detail::ColliderFrame frame = ComputeFrame();
+    physics_detail::ShapeSink sink(m_body, frame, m_fixtures);
+    BuildShapes(sink);
+    if (!sink.reshapedAll()) return false;
+    m_frame = frame;
+    // The broad phase learns the new extents as the body's fixtures are synchronised.
+    m_body->SetTransform(m_body->GetPosition(), m_body->GetAngle());
+    if (m_rigidbody) m_rigidbody->UpdateMass();
+    return true;
 }
 
 }  // namespace folio

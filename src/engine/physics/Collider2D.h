@@ -141,6 +141,9 @@ private:
     void RefreshEffector();
     // The implicit static body's pose check (see Rigidbody2D::AcceptPose).
     bool AcceptStaticPose(const physics_detail::Pose2D& pose);
+    // For a trigger whose frame changed: the new geometry in place; false when it must be
+    // built anew.
+    bool ReshapeTrigger();
 
     Vector2 m_offset;
     bool m_isTrigger = false;

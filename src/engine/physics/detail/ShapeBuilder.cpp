@@ -84,6 +84,28 @@ std::vector<int> Triangulate(const std::vector<Vector2>& points) {
 }
 
 void ShapeSink::Create(const b2Shape& shape) {
+    if (m_reshape) {
+        // Chains own their vertices and are rebuilt instead.
+        b2Fixture* f = m_reshaped < m_reshape->size() ? (*m_reshape)[m_reshaped] : nullptr;
+        ++m_reshaped;
+        if (!f || f->GetType() != shape.GetType() || shape.GetType() == b2Shape::e_chain) {
+            m_reshapeFailed = true;
+            return;
+        }
+        switch (shape.GetType()) {
+            case b2Shape::e_polygon:
+                *static_cast<b2PolygonShape*>(f->GetShape()) = static_cast<const b2PolygonShape&>(shape);
+                break;
+            case b2Shape::e_circle:
+                *static_cast<b2CircleShape*>(f->GetShape()) = static_cast<const b2CircleShape&>(shape);
+                break;
+            case b2Shape::e_edge:
+                *static_cast<b2EdgeShape*>(f->GetShape()) = static_cast<const b2EdgeShape&>(shape);
+                break;
+            default: m_reshapeFailed = true;
+        }
+        return;
+    }
     b2FixtureDef def = m_def;
     def.shape = &shape;
     m_out.push_back(m_body->CreateFixture(&def));

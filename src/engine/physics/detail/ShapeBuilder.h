@@ -14,11 +14,21 @@ class ShapeSink {
 public:
     ShapeSink(b2Body* body, const ColliderFrame& frame, const b2FixtureDef& def, std::vector<b2Fixture*>& out)
         : m_body(body), m_frame(frame), m_def(def), m_out(out) {}
+    // Gives `existing`'s shapes the new geometry in place instead of making fixtures; see
+    // reshapedAll().
+    ShapeSink(b2Body* body, const ColliderFrame& frame, const std::vector<b2Fixture*>& existing)
+        : m_body(body), m_frame(frame), m_out(m_unused), m_reshape(&existing) {}
 
     const ColliderFrame& frame() const { return m_frame; }
     // Some geometry was left out because a point or radius was not finite or lay beyond the
     // world's limits.
     bool refused() const { return m_refused; }
+    // In place: every existing fixture got a shape of its own kind, and no shape was left over.
+    // Otherwise (a shape changed kind, count or was refused) some shapes may have changed and
+    // the fixtures must be built anew.
+    bool reshapedAll() const {
+        return m_reshape && !m_reshapeFailed && !m_refused && m_reshaped == m_reshape->size();
+    }
 
     // All points are in the collider object's local frame.
     void AddBox(Vector2 center, Vector2 size);
@@ -45,6 +55,10 @@ private:
     b2FixtureDef m_def;
     std::vector<b2Fixture*>& m_out;
     bool m_refused = false;
+    std::vector<b2Fixture*> m_unused;
+    const std::vector<b2Fixture*>* m_reshape = nullptr;
+    size_t m_reshaped = 0;
+    bool m_reshapeFailed = false;
 };
 
 // Ear-clipping triangulation of a simple polygon (either winding). Triangles come out
