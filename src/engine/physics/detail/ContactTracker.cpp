@@ -262,7 +262,8 @@ void ContactTracker::UpdatePairs(std::vector<Touch>& touches, std::vector<Contac
         return p;
     };
 
-    std::map<uint64_t, std::shared_ptr<ContactPair>> next;
+    PairList& next = m_nextPairs;
+    next.clear();
     auto it = m_pairs.begin();
     size_t i = 0;
     while (it != m_pairs.end() || i < touches.size()) {
@@ -271,17 +272,17 @@ void ContactTracker::UpdatePairs(std::vector<Touch>& touches, std::vector<Contac
             events.push_back({ContactEvent::Exit, it->second});
             ++it;
         } else if (it == m_pairs.end() || touches[i].key < it->first) {
-            next.emplace(touches[i].key, begin(touches[i]));
+            next.emplace_back(touches[i].key, begin(touches[i]));
             ++i;
         } else {
             std::shared_ptr<ContactPair> p = it->second;
             if (p->trigger != touches[i].trigger) {
                 DropPair(p);
                 events.push_back({ContactEvent::Exit, p});
-                next.emplace(touches[i].key, begin(touches[i]));
+                next.emplace_back(touches[i].key, begin(touches[i]));
             } else {
                 refresh(*p, touches[i]);
-                next.emplace(touches[i].key, p);
+                next.emplace_back(touches[i].key, p);
                 events.push_back({ContactEvent::Stay, p});
             }
             ++it;
@@ -289,6 +290,13 @@ void ContactTracker::UpdatePairs(std::vector<Touch>& touches, std::vector<Contac
         }
     }
     m_pairs.swap(next);
+    next.clear();
+}
+
+void ContactTracker::ForgetPair(uint64_t key) {
+    auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), key,
+                               [](const auto& entry, uint64_t k) { return entry.first < k; });
+    if (it != m_pairs.end() && it->first == key) m_pairs.erase(it);
 }
 
 void ContactTracker::DropPair(const std::shared_ptr<ContactPair>& pair) {
@@ -303,7 +311,7 @@ std::vector<ContactEvent> ContactTracker::TakePairs(Collider2D& c, bool keep) {
     if (keep) return exits;
     const auto pairs = c.m_pairs;
     for (const auto& p : pairs) {
-        m_pairs.erase(p->key);
+        ForgetPair(p->key);
         DropPair(p);
         exits.push_back({ContactEvent::Exit, p});
     }
@@ -334,7 +342,7 @@ void ContactTracker::Dispatch(const std::vector<ContactEvent>& events) {
             // was. A pair not yet announced is forgotten, so the next step finds it anew if the
             // two still touch.
             if (e.kind == ContactEvent::Enter && e.pair->alive) {
-                m_pairs.erase(e.pair->key);
+                ForgetPair(e.pair->key);
                 DropPair(e.pair);
             }
             continue;

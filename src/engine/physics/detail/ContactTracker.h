@@ -9,7 +9,6 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -88,7 +87,10 @@ private:
 
     b2World& m_world;
     const LayerCollisionMatrix& m_matrix;
-    std::map<uint64_t, std::shared_ptr<ContactPair>> m_pairs;  // touching after the last step
+    // Touching after the last step, by key; `m_nextPairs` is the next step's list as it is built.
+    using PairList = std::vector<std::pair<uint64_t, std::shared_ptr<ContactPair>>>;
+    PairList m_pairs, m_nextPairs;
+    void ForgetPair(uint64_t key);
     std::vector<ContactEvent> m_pendingExits;  // from colliders that left outside a frame
     std::unordered_map<uint64_t, Decision> m_decisions;      // one-way decisions, Box2D contacts
     std::unordered_map<uint64_t, bool> m_kinematicDecisions;  // one-way decisions, adapter contacts
