@@ -295,21 +295,7 @@ void Collider2D::Detach(bool keepContacts) {
 }
 
 bool Collider2D::AcceptStaticPose(const physics_detail::Pose2D& pose) {
-    if (physics_detail::IsUsable(pose)) {
-        if (m_poseRefused) {
-            m_poseRefused = false;
-            if (m_body) m_body->SetEnabled(true);
-        }
-        return true;
-    }
-    if (!m_poseRefused)
-        physics_detail::Refuse(*this, "its place (" + physics_detail::Text(pose.p.x) + ", " +
-                                          physics_detail::Text(pose.p.y) + ") is not finite or lies beyond " +
-                                          physics_detail::Text(physics::k_MaxCoordinate) +
-                                          " units; it takes no part in physics until it is moved back");
-    m_poseRefused = true;
-    if (m_body) m_body->SetEnabled(false);
-    return false;
+    return physics_detail::AcceptPose(*this, pose, m_poseRefused, m_body, true);
 }
 
 void Collider2D::CreateShapes() {

@@ -95,21 +95,7 @@ float Rigidbody2D::rotation() const {
 }
 
 bool Rigidbody2D::AcceptPose(const physics_detail::Pose2D& pose) {
-    if (physics_detail::IsUsable(pose)) {
-        if (m_poseRefused) {
-            m_poseRefused = false;
-            if (m_body) m_body->SetEnabled(m_simulated);
-        }
-        return true;
-    }
-    if (!m_poseRefused)
-        physics_detail::Refuse(*this, "its place (" + physics_detail::Text(pose.p.x) + ", " +
-                                          physics_detail::Text(pose.p.y) + ") is not finite or lies beyond " +
-                                          physics_detail::Text(physics::k_MaxCoordinate) +
-                                          " units; it takes no part in physics until it is moved back");
-    m_poseRefused = true;
-    if (m_body) m_body->SetEnabled(false);
-    return false;
+    return physics_detail::AcceptPose(*this, pose, m_poseRefused, m_body, m_simulated);
 }
 
 void Rigidbody2D::SetPosition(Vector2 p) {
