@@ -57,11 +57,16 @@ class Page:
         return obj
 
     def start(self, x, y):
-        """Juno's arrival point: a page entered from another one puts her here (she is object 1)."""
+        """Juno's arrival point: a page entered from another one puts her here.
+
+        The entrance names her by her object id, so she must be placed before it; the id is
+        looked up rather than assumed, as objects placed ahead of her shift it.
+        """
+        juno = next(o["id"] for o in self.objects if o["type"] == "Juno")
         return self._obj("Start", "Entrance", point=True, x=x * TILE, y=(self.h - y) * TILE,
                          width=0, height=0, properties=[
                              {"name": "SceneTransitionDestination.transitioningObject",
-                              "type": "object", "value": 1}])
+                              "type": "object", "value": juno}])
 
     def exit(self, x0, y0, x1, y1, next_page):
         """The exit area: walking into it moves on to `next_page`."""

@@ -9,6 +9,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEvents.h"
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace folio {
@@ -90,6 +92,13 @@ struct DragCase {
     Events expected;
 };
 
+// "Mouse_MovedBy5", "Pointer2_MovedBy15".
+std::string DragCaseName(const DragCase& c) {
+    const std::string pointer = c.pointerId < 0 ? "Mouse" : "Pointer" + std::to_string(c.pointerId);
+    return pointer + "_MovedBy" + std::to_string(static_cast<int>(c.moveBy));
+}
+void PrintTo(const DragCase& c, std::ostream* os) { *os << DragCaseName(c); }
+
 class ClickOrDragTest : public EventSystemTest, public ::testing::WithParamInterface<DragCase> {
 protected:
     void Down(Vector2 at) {
@@ -129,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Pointers, ClickOrDragTest,
                          ::testing::Values(DragCase{-1, 5, {"down", "up", "click"}},
                                            DragCase{-1, 15, {"down", "begin", "drag", "up", "end"}},
                                            DragCase{2, 5, {"down", "up", "click"}},
-                                           DragCase{2, 15, {"down", "begin", "drag", "up", "end"}}));
+                                           DragCase{2, 15, {"down", "begin", "drag", "up", "end"}}),
+                         [](const ::testing::TestParamInfo<DragCase>& info) { return DragCaseName(info.param); });
 
 TEST_F(EventSystemTest, ReleasingOffTheElementIsNoClick) {
     events->dragThreshold = 1000;

@@ -2,6 +2,9 @@
 
 #include "UiTestSupport.h"
 
+#include <ostream>
+#include <string>
+
 namespace folio {
 namespace {
 
@@ -12,6 +15,8 @@ struct LayoutCase {
     Vector2 anchorMin, anchorMax, pivot, position, size;
     Rect expected;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class RectLayoutTest : public UiFixture, public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -52,6 +57,13 @@ struct ScaleCase {
     Rect centred;  // a 300 × 150 element at the centre
 };
 
+// "1440x1080_Match50": the screen and the width-or-height match in percent.
+std::string ScaleCaseName(const ScaleCase& c) {
+    return std::to_string(c.width) + "x" + std::to_string(c.height) + "_Match" +
+           std::to_string(static_cast<int>(c.match * 100 + 0.5f));
+}
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << ScaleCaseName(c); }
+
 class CanvasScaleTest : public UiFixture, public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(CanvasScaleTest, ScalesFromTheReferenceResolution) {
@@ -73,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaleTest,
                                            ScaleCase{1280, 720, 0, 2.0f / 3, {540, 310, 200, 100}},
                                            ScaleCase{1440, 1080, 0, 0.75f, {607.5f, 483.75f, 225, 112.5f}},
                                            ScaleCase{1440, 1080, 1, 1, {570, 465, 300, 150}},
-                                           ScaleCase{1440, 1080, 0.5f, 0.866025f, {590.10f, 475.05f, 259.81f, 129.90f}}));
+                                           ScaleCase{1440, 1080, 0.5f, 0.866025f, {590.10f, 475.05f, 259.81f, 129.90f}}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& info) { return ScaleCaseName(info.param); });
 
 }  // namespace
 }  // namespace folio

@@ -10,6 +10,9 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 
+#include <ostream>
+#include <string>
+
 namespace folio {
 
 class UiTestCounter final : public Component {
@@ -104,6 +107,12 @@ struct VisibleCase {
     std::vector<TextRun> expected;
 };
 
+// "NoLimit", "Limit4".
+std::string VisibleCaseName(const VisibleCase& c) {
+    return c.limit < 0 ? std::string("NoLimit") : "Limit" + std::to_string(c.limit);
+}
+void PrintTo(const VisibleCase& c, std::ostream* os) { *os << VisibleCaseName(c); }
+
 class TextLimitTest : public uitest::UiFixture, public ::testing::WithParamInterface<VisibleCase> {};
 
 TEST_P(TextLimitTest, CutsTheTextWithoutItsMarkup) {
@@ -122,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Limits, TextLimitTest,
                                            VisibleCase{2, {{"Go", {}}}},
                                            VisibleCase{4, {{"Go ", {}}, {"n", k_Red}}},
                                            VisibleCase{9, {{"Go ", {}}, {"now", k_Red}, {", é", {}}}},
-                                           VisibleCase{50, {{"Go ", {}}, {"now", k_Red}, {", é!", {}}}}));
+                                           VisibleCase{50, {{"Go ", {}}, {"now", k_Red}, {", é!", {}}}}),
+                         [](const ::testing::TestParamInfo<VisibleCase>& info) { return VisibleCaseName(info.param); });
 
 }  // namespace
 }  // namespace folio
