@@ -529,6 +529,70 @@ TEST_F(TiledMapConverterTest, PolygonsWithoutAnInsideLoadWithAWarningNamingTheOb
     }
 }
 
+// Tilemap nodes as a hand-written scene document may give them.
+TEST_F(TiledMapConverterTest, TilemapValuesThatDoNotFitAreRefusedNamingTheField) {
+    const json tileset = {{"name", "t"}, {"tileWidth", 16}, {"tileHeight", 16}, {"columns", 4}};
+    const json tile = {{"tileset", 0}, {"id", 1}};
+    struct Case {
+        const char* name;
+        json tilesets, tiles;
+        const char* error;
+    };
+    auto with = [](json base, json extra) {
+        base.update(extra);
+        return json::array({base});
+    };
+    const Case cases[] = {
+        {"columns of no whole number", with(tileset, {{"columns", 2.5}}), json::array({tile}),
+         "\"columns\": expected a whole number, not 2.5"},
+        {"tile size beyond an int", with(tileset, {{"tileWidth", 1e12}}), json::array({tile}),
+         "\"tileWidth\": expected a whole number from -2147483648 to 2147483647"},
+        {"tile id beyond an int", json::array({tileset}), with(tile, {{"id", 4294967296LL}}),
+         "\"id\": expected a whole number from"},
+        {"tile without a tileset", json::array({tileset}), json::array({{{"id", 1}}}), "\"tileset\" is missing"},
+        {"property beyond a float", json::array({tileset}), with(tile, {{"properties", {{"weight", 1e300}}}}),
+         "tile property 'weight': expected a number that a float holds"},
+        {"property beyond an int", json::array({tileset}), with(tile, {{"properties", {{"count", 3000000000LL}}}}),
+         "tile property 'count': expected a whole number from"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const json node = {{"name", "Layer"},
+                           {"components",
+                            json::array({{{"type", "Tilemap"},
+                                          {"width", 1},
+                                          {"height", 1},
+                                          {"tilesets", c.tilesets},
+                                          {"tiles", c.tiles},
+                                          {"cells", json::array({1})}}})}};
+        std::string error;
+        EXPECT_FALSE(SceneManager::BuildDocument(m_engine.scenes().activeScene(), {{"objects", json::array({node})}},
+                                                 k_Source, error));
+        EXPECT_THAT(error, HasSubstr(c.error));
+    }
+}
+
+TEST_F(TiledMapConverterTest, TilemapWhoseCellsDoNotFillItsGridIsLeftEmpty) {
+    json node = Objects(Map(1, 1, {TileLayer("Ground", 1, 1, {1})}))[0];
+    json& tilemap = node["components"][0];
+    tilemap["width"] = 100000;
+    tilemap["height"] = 100000;
+    Tilemap* map = BuildTilemap(node);
+    ASSERT_NE(map, nullptr);
+    m_engine.RunFrame(0.02f);
+
+    ASSERT_EQ(m_errors.size(), 2u);
+    EXPECT_EQ(m_errors[0], "Tilemap 'Ground': 1 cells for a 100000 x 100000 grid");
+    EXPECT_EQ(m_errors[1], "Tilemap 'Ground': the layer is left empty");
+    ASSERT_EQ(map->width(), 0);
+    EXPECT_EQ(map->height(), 0);
+    EXPECT_EQ(map->GetTile({99999, 99999}), nullptr);
+    EXPECT_TRUE(map->SolidOutlines().empty());
+    // Points beyond any grid fall outside this one too.
+    for (const Vector2 far : {Vector2(1e30f, 0), Vector2(0, -1e30f), Vector2(Mathf::Infinity, 0)})
+        EXPECT_EQ(map->GetSurface(far), "");
+}
+
 // scenes/TiledPage.tmj, as Tiled saved it: a decoration layer and two objects, one referring to
 // the other.
 TEST_F(TiledMapConverterTest, ScenesLoadTiledPagesByName) {
