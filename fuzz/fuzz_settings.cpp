@@ -1,8 +1,9 @@
-// The physics layers and collision matrix, and the platform settings.
+// The physics layers and collision matrix, the platform settings and the sorting layers.
 
 #include "FuzzAssets.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/platform/PlatformSettings.h"
+#include "engine/render/SortingLayers.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     folio::fuzz::Setup();
@@ -15,5 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     matrix.Apply(text, "physics.json");
     folio::fuzz::WriteAsset("settings/platform.json", text);
     folio::PlatformSettings::Load();
+    folio::fuzz::WriteAsset("settings/render.json", text);
+    folio::SortingLayers::Reset();
+    (void)folio::SortingLayers::IndexOf("Characters");
     return 0;
 }

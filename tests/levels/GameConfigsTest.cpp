@@ -151,6 +151,17 @@ TEST_F(GameConfigsTest, BrokenConfigurationLogsAndQuitsWithMinusOne) {
         {R"({"chapters": [{}, {"pages": ["Page1_1"]}]})", "chapters[1].pages[0] is not an object"},
         {R"({"chapters": [{"pages": [{"minTime": "soon"}]}]})", "chapters[0].pages[0].minTime is not a number"},
         {R"({"chapters": [{"pages": [{"name": 11}]}]})", "chapters[0].pages[0].name is not a string"},
+        // Pages that would load but could not be played, saved or rated.
+        {R"({"chapters": [{"pages": [{"name": "A"}, {"displayName": "B"}]}]})",
+         "game_configs: chapters[0].pages[1] has no name"},
+        {R"({"chapters": [{"pages": [{"name": ""}]}]})", "chapters[0].pages[0] has no name"},
+        {R"({"chapters": [{"pages": [{"name": "A", "minTime": -5}]}]})",
+         "game_configs: chapters[0].pages[0].minTime is negative (-5)"},
+        {R"({"chapters": [{"pages": [{"name": "A", "minTime": -0.5}]}, {"pages": []}]})", "minTime is negative"},
+        {R"({"chapters": [{"pages": [{"name": "A", "minTime": 2000000000}]}]})",
+         "chapters[0].pages[0].minTime is 2000000000, more than 86400"},
+        {R"({"chapters": [{"pages": [{"name": "A", "minPortalCount": -1}]}]})",
+         "chapters[0].pages[0].minPortalCount is negative (-1)"},
     };
     for (const Case& c : cases) {
         TempDir dir;

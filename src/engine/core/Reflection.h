@@ -16,11 +16,45 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace folio {
+
+namespace detail {
+// The JSON number as a T that holds it exactly. A fraction (2.7) or a number beyond T (1e12 for
+// an int) is refused rather than cut or wrapped into some other value. `integersOnly` refuses
+// whole numbers written as floats (2.0) too, for enums.
+template <class T>
+T WholeNumber(const nlohmann::json& j, bool integersOnly = false) {
+    using Limits = std::numeric_limits<T>;
+    auto outOfRange = [&j] {
+        return FieldError{"expected a whole number from " + std::to_string(Limits::min()) + " to " +
+                          std::to_string(Limits::max()) + ", not " + j.dump()};
+    };
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<std::uint64_t>();
+        if (!std::in_range<T>(v)) throw outOfRange();
+        return static_cast<T>(v);
+    }
+    if (j.is_number_integer()) {
+        const auto v = j.get<std::int64_t>();
+        if (!std::in_range<T>(v)) throw outOfRange();
+        return static_cast<T>(v);
+    }
+    const double d = j.get<double>();
+    if (integersOnly || d != std::trunc(d)) throw FieldError{"expected a whole number, not " + j.dump()};
+    // T's range is [-2^digits, 2^digits) (from 0 when unsigned); both bounds are exact doubles.
+    const double limit = std::ldexp(1.0, Limits::digits);
+    if (!(d >= (Limits::is_signed ? -limit : 0.0) && d < limit)) throw outOfRange();
+    return static_cast<T>(d);
+}
+}  // namespace detail
 
 template <class T>
 struct FieldCodec {
@@ -35,14 +69,18 @@ struct FieldCodec {
                 else if (j.is_number()) value = j.get<double>() != 0;  // Tiled and hand-written 0/1
                 else throw FieldError{"expected true or false"};
             } else if constexpr (std::is_enum_v<T>) {
-                if (!j.is_number_integer()) throw FieldError{"expected a whole number"};
-                value = static_cast<T>(j.get<int>());
+                if (!j.is_number()) throw FieldError{"expected a whole number"};
+                value = static_cast<T>(detail::WholeNumber<std::underlying_type_t<T>>(j, true));
             } else if constexpr (std::is_integral_v<T>) {
                 if (!j.is_number()) throw FieldError{"expected a number"};
-                value = static_cast<T>(j.get<double>());
+                value = detail::WholeNumber<T>(j);
             } else if constexpr (std::is_floating_point_v<T>) {
                 if (!j.is_number()) throw FieldError{"expected a number"};
-                value = j.get<T>();
+                const double d = j.get<double>();
+                if (std::abs(d) > std::numeric_limits<T>::max())
+                    throw FieldError{"expected a number that a " + std::string(sizeof(T) == 4 ? "float" : "double") +
+                                     " holds, not " + j.dump()};
+                value = static_cast<T>(d);
             } else if constexpr (std::is_same_v<T, std::string>) {
                 if (!j.is_string()) throw FieldError{"expected a string"};
                 value = j.get<std::string>();
@@ -154,8 +192,14 @@ bool ConvertArg(const OperationArg& arg, T& out) {
     } else if constexpr (std::is_enum_v<T>) {
         if (auto* i = std::get_if<int>(&arg)) return out = static_cast<T>(*i), true;
     } else if constexpr (std::is_integral_v<T>) {
-        if (auto* i = std::get_if<int>(&arg)) return out = static_cast<T>(*i), true;
-        if (auto* f = std::get_if<float>(&arg)) return out = static_cast<T>(*f), true;
+        if (auto* i = std::get_if<int>(&arg)) return std::in_range<T>(*i) && (out = static_cast<T>(*i), true);
+        // A float argument drops its fraction, as a cast would; one beyond T has no such value.
+        if (auto* f = std::get_if<float>(&arg)) {
+            const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
+            const double lowest = std::numeric_limits<T>::is_signed ? -limit : 0.0;
+            const double whole = std::trunc(static_cast<double>(*f));
+            return whole >= lowest && whole < limit && (out = static_cast<T>(whole), true);
+        }
         if (auto* b = std::get_if<bool>(&arg)) return out = *b ? 1 : 0, true;
         if (std::holds_alternative<std::monostate>(arg)) return out = 0, true;
     } else if constexpr (std::is_floating_point_v<T>) {

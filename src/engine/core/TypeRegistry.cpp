@@ -6,7 +6,11 @@
 #include "engine/core/Reflection.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
+#include <utility>
 
 namespace folio {
 
@@ -121,10 +125,21 @@ Component* FindComponentOfType(GameObject& go, const TypeInfo& type) {
     return nullptr;
 }
 
-OperationArg ArgFromJson(const nlohmann::json& j) {
+// A constant argument as an operation takes it: whole numbers as int, others as float. One that
+// neither holds would arrive as some other number, so it is refused.
+OperationArg ArgFromJson(const nlohmann::json& j, const std::string& where) {
     if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return j.get<int>();
-    if (j.is_number()) return j.get<float>();
+    if (j.is_number_unsigned() || j.is_number_integer()) {
+        const bool fits = j.is_number_unsigned() ? std::in_range<int>(j.get<std::uint64_t>())
+                                                 : std::in_range<int>(j.get<std::int64_t>());
+        if (!fits) throw FieldError{where + "argument " + j.dump() + " is beyond a whole number (int)"};
+        return static_cast<int>(j.get<std::int64_t>());
+    }
+    if (j.is_number()) {
+        if (std::abs(j.get<double>()) > std::numeric_limits<float>::max())
+            throw FieldError{where + "argument " + j.dump() + " is beyond a number (float)"};
+        return static_cast<float>(j.get<double>());
+    }
     if (j.is_string()) return j.get<std::string>();
     return std::monostate{};
 }
@@ -205,7 +220,7 @@ void ReadBindings(std::vector<EventBinding>& out, const nlohmann::json& j, const
             throw FieldError{where + e.component + " has no operation '" + e.operation + "'"};
         if (b.contains("argument")) {
             e.hasArgument = true;
-            e.argument = ArgFromJson(b["argument"]);
+            e.argument = ArgFromJson(b["argument"], where);
         }
         out.push_back(std::move(e));
     }

@@ -1,15 +1,15 @@
 #include "engine/render/SortingLayers.h"
 
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
+#include <stdexcept>
 
 namespace folio {
 
@@ -27,18 +27,22 @@ std::vector<std::string> Normalised(std::vector<std::string> order) {
 }
 
 std::vector<std::string> ReadSettings() {
-    const auto file = Resources::Resolve(k_Resource, {".json"});
-    if (!file) return k_DefaultOrder;
-    std::ifstream in(*file);
-    std::stringstream text;
-    text << in.rdbuf();
+    if (!Resources::Resolve(k_Resource, {".json"})) return k_DefaultOrder;  // no settings: the defaults
+    const std::string source = std::string(k_Resource) + ".json";
+    const auto text = Resources::LoadText(k_Resource);  // a refusal or read error is logged there
+    if (!text) return k_DefaultOrder;
+    const JsonDocument doc = ParseJsonDocument(*text, source);
     try {
-        const nlohmann::json doc = nlohmann::json::parse(text.str());
-        return Normalised(doc.value("sortingLayers", std::vector<std::string>{}));
+        if (!doc) throw std::invalid_argument(doc.error);
+        if (!doc.value.is_object()) throw std::invalid_argument(source + ": not a JSON object");
+        return Normalised(doc.value.value("sortingLayers", std::vector<std::string>{}));
     } catch (const nlohmann::json::exception& e) {
-        Debug::LogWarning(std::string(k_Resource) + ".json: " + e.what() + "; using the default sorting layers");
-        return k_DefaultOrder;
+        Debug::LogWarning(source + ": \"sortingLayers\" must be a list of names (" + e.what() +
+                          "); using the default sorting layers");
+    } catch (const std::exception& e) {
+        Debug::LogWarning(std::string(e.what()) + "; using the default sorting layers");
     }
+    return k_DefaultOrder;
 }
 }  // namespace
 

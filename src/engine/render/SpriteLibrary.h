@@ -6,10 +6,13 @@
 //     { "image": "juno.png", "pixelsPerUnit": 64,
 //       "frames": { "juno_idle_0": { "x": 0, "y": 0, "w": 128, "h": 160, "pivot": [0.5, 0.1] } } }
 //
-// "image" is relative to the description's folder. They are read on the first look-up; a
-// description that cannot be read is skipped with a warning naming it, and a frame name found in
-// two atlases keeps the first (by file name) with a warning. Reading needs no display: headless
-// runs know every sprite's size.
+// "image" is relative to the description's folder. They are read on the first look-up, through
+// Resources like all data (a link out of the asset root is refused). A description that cannot be
+// read, or whose image or pixelsPerUnit (a positive number) does not fit, is skipped with a
+// warning naming it; a frame whose rectangle (x, y from 0, w and h above 0, pixels) or pivot does
+// not fit is left out with a warning naming the atlas and the frame. A frame name found in two
+// atlases keeps the first (by file name) with a warning. Reading needs no display: headless runs
+// know every sprite's size.
 
 #include "engine/core/Math.h"
 

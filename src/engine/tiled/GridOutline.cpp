@@ -22,7 +22,7 @@ struct Edge {
 class OutlineTracer {
 public:
     OutlineTracer(int width, int height, const GridSolid& solid)
-        : m_width(width), m_outgoing(static_cast<size_t>((width + 1) * (height + 1)), {-1, -1}) {
+        : m_width(width), m_outgoing((static_cast<size_t>(width) + 1) * (static_cast<size_t>(height) + 1), {-1, -1}) {
         auto isSolid = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height && solid(x, y); };
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {

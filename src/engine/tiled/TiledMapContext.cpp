@@ -5,7 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace folio::tiled {
@@ -43,20 +47,45 @@ std::optional<std::string> JoinAssetPath(std::string_view directory, std::string
 
 MapContext::MapContext(std::string source, const nlohmann::json& map)
     : m_source(std::move(source)), m_directory(DirectoryOf(m_source)), m_map(map) {
-    m_height = map.value("height", 0);
-    m_tileWidth = map.value("tilewidth", 1.0);
-    m_tileHeight = map.value("tileheight", 1.0);
+    m_width = Int(map, "width", 0, {});
+    m_height = Int(map, "height", 0, {});
+    m_tileWidth = Int(map, "tilewidth", 1, {});
+    m_tileHeight = Int(map, "tileheight", 1, {});
     m_tilesets = std::make_unique<TilesetTable>(*this);
 }
 
 MapContext::~MapContext() = default;
 
+namespace {
+float ToFloat(double v, double px, double py) {
+    if (!(std::abs(v) <= std::numeric_limits<float>::max()))
+        throw std::invalid_argument("the point (" + std::to_string(px) + ", " + std::to_string(py) +
+                                    ") pixels lies beyond any position");
+    return static_cast<float>(v);
+}
+}  // namespace
+
 Vector2 MapContext::ToWorld(double px, double py) const {
-    return {static_cast<float>(px / m_tileWidth), static_cast<float>(m_height - py / m_tileHeight)};
+    return {ToFloat(px / m_tileWidth, px, py), ToFloat(m_height - py / m_tileHeight, px, py)};
 }
 
 Vector2 MapContext::ToWorldOffset(double dx, double dy) const {
-    return {static_cast<float>(dx / m_tileWidth), static_cast<float>(-dy / m_tileHeight)};
+    return {ToFloat(dx / m_tileWidth, dx, dy), ToFloat(-dy / m_tileHeight, dx, dy)};
+}
+
+int MapContext::Int(const nlohmann::json& element, const char* key, int fallback, std::string_view place) const {
+    if (!element.is_object()) Fail(place, "must be a JSON object");
+    const auto it = element.find(key);
+    if (it == element.end()) return fallback;
+    const nlohmann::json& v = *it;
+    const bool fits = v.is_number_unsigned()  ? std::in_range<int>(v.get<std::uint64_t>())
+                      : v.is_number_integer() ? std::in_range<int>(v.get<std::int64_t>())
+                                              : v.is_number_float() && v.get<double>() == std::trunc(v.get<double>()) &&
+                                                    std::abs(v.get<double>()) <= std::numeric_limits<int>::max();
+    if (!fits)
+        Fail(place, "\"" + std::string(key) + "\" must be a whole number" +
+                        (v.is_number() ? " within an int, not " : ", not ") + v.dump());
+    return v.is_number_float() ? static_cast<int>(v.get<double>()) : static_cast<int>(v.get<std::int64_t>());
 }
 
 namespace {

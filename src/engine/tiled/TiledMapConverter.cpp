@@ -1,5 +1,6 @@
 #include "engine/tiled/TiledMapConverter.h"
 
+#include "engine/core/JsonDocument.h"
 #include "engine/core/SceneManager.h"
 #include "engine/tiled/TiledMapContext.h"
 #include "engine/tiled/TiledObjectLayer.h"
@@ -23,14 +24,33 @@ struct LayerRef {
     double offsetX = 0, offsetY = 0;  // pixels
 };
 
-void Flatten(const MapContext& map, const json& layers, double offsetX, double offsetY, std::vector<LayerRef>& out) {
-    if (!layers.is_array()) map.Fail("layers", "must be a list");
+// Groups within groups, as deep as a level designer could still find their way in; deeper is a
+// broken (or generated) file, which would otherwise only find the end of the stack.
+constexpr size_t k_MostGroupDepth = 16;
+
+std::string GroupChain(const std::vector<std::string>& groups) {
+    std::string chain = "group";
+    for (size_t i = 0; i < groups.size(); ++i) chain += (i ? " > '" : " '") + groups[i] + "'";
+    return chain;
+}
+
+// `groups`: the names of the groups around `layers`, outermost first.
+void Flatten(const MapContext& map, const json& layers, double offsetX, double offsetY,
+             std::vector<std::string>& groups, std::vector<LayerRef>& out) {
+    const std::string around = groups.empty() ? std::string() : GroupChain(groups);
+    if (!layers.is_array()) map.Fail(around, "\"layers\" must be a list");
     for (const json& layer : layers) {
-        const std::string place = "layer '" + layer.value("name", std::string()) + "'";
+        if (!layer.is_object()) map.Fail(around, "a layer must be a JSON object");
+        const std::string name = layer.value("name", std::string());
+        const std::string place = "layer '" + name + "'";
         const double x = offsetX + layer.value("offsetx", 0.0), y = offsetY + layer.value("offsety", 0.0);
         const std::string type = layer.value("type", std::string());
         if (type == "group") {
-            if (layer.contains("layers")) Flatten(map, layer["layers"], x, y, out);
+            groups.push_back(name);
+            if (groups.size() > k_MostGroupDepth)
+                map.Fail(GroupChain(groups), "groups nest more than " + std::to_string(k_MostGroupDepth) + " deep");
+            if (layer.contains("layers")) Flatten(map, layer["layers"], x, y, groups, out);
+            groups.pop_back();
         } else if (type == "tilelayer" || type == "objectgroup") {
             out.push_back({&layer, place, x, y});
         } else {
@@ -48,8 +68,8 @@ void CheckMap(const MapContext& map) {
         map.Fail({}, "orientation '" + orientation + "' is not supported; Folio pages are orthogonal maps");
     if (m.value("infinite", false))
         map.Fail({}, "infinite maps are not supported; switch off 'Infinite' in the map properties");
-    if (m.value("width", 0) <= 0 || m.value("height", 0) <= 0 || m.value("tilewidth", 0) <= 0 ||
-        m.value("tileheight", 0) <= 0)
+    if (map.width() <= 0 || map.height() <= 0 || map.Int(m, "tilewidth", 0, {}) <= 0 ||
+        map.Int(m, "tileheight", 0, {}) <= 0)
         map.Fail({}, "the map needs a width, a height and a tile size");
     std::vector<std::string> unknown;
     for (const tiled::TiledProperty& p : tiled::ReadProperties(m))
@@ -85,25 +105,25 @@ void AddTileLayers(MapContext& map, const std::vector<LayerRef>& tileLayers, jso
         for (size_t i = 0; i < tileLayers.size(); ++i) {
             if (collision[i] != collisionPass) continue;
             const LayerRef& l = tileLayers[i];
-            const tiled::TileLayerPlacement placement{l.place, map.ToWorldOffset(l.offsetX, l.offsetY), collision[i],
-                                                      static_cast<int>(i)};
-            map.Guarded(l.place, [&] { nodes.push_back(tiled::ConvertTileLayer(map, *l.layer, placement)); });
+            map.Guarded(l.place, [&] {
+                const tiled::TileLayerPlacement placement{l.place, map.ToWorldOffset(l.offsetX, l.offsetY),
+                                                          collision[i], static_cast<int>(i)};
+                nodes.push_back(tiled::ConvertTileLayer(map, *l.layer, placement));
+            });
         }
 }
 
 json Convert(std::string_view text, const std::string& source) {
-    json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw std::runtime_error(source + ": malformed JSON at byte " + std::to_string(e.byte));
-    }
+    JsonDocument parsed = ParseJsonDocument(text, source);
+    if (!parsed) throw std::runtime_error(parsed.error);
+    const json document = std::move(parsed.value);
     if (!document.is_object()) throw std::runtime_error(source + ": not a Tiled map");
     MapContext map(source, document);
     CheckMap(map);
 
     std::vector<LayerRef> layers;
-    if (document.contains("layers")) Flatten(map, document["layers"], 0, 0, layers);
+    std::vector<std::string> groups;
+    if (document.contains("layers")) Flatten(map, document["layers"], 0, 0, groups, layers);
     std::vector<LayerRef> tileLayers;
     std::vector<tiled::ObjectLayerRef> objectLayers;
     for (const LayerRef& l : layers) {
@@ -131,6 +151,10 @@ nlohmann::json ConvertTiledMap(std::string_view text, const std::string& source)
         throw std::runtime_error(source + ": malformed map: " + e.what());
     } catch (const std::invalid_argument& e) {
         throw std::runtime_error(source + ": malformed map: " + e.what());
+    } catch (const std::length_error& e) {
+        throw std::runtime_error(source + ": map too large: " + e.what());
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error(source + ": map too large: out of memory");
     }
 }
 

@@ -9,7 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace folio::tiled {
 
@@ -23,13 +28,68 @@ std::string Join(const std::vector<std::string>& parts, const char* separator) {
     return out;
 }
 
+int ObjectId(const MapContext& map, const ObjectLayerRef& layer, const json& object) {
+    if (!object.is_object()) map.Fail(layer.place, "every object must be a JSON object");
+    return map.Int(object, "id", 0, layer.place + ": an object");
+}
+
 // "layer 'Objects': object 12 'Crate'", by the object's name, else its class.
-std::string ObjectPlace(const ObjectLayerRef& layer, const json& object) {
-    std::string label = object.value("name", std::string());
-    if (label.empty()) label = object.value("class", std::string());
-    if (label.empty()) label = object.value("type", std::string());
-    const std::string place = layer.place + ": object " + std::to_string(object.value("id", 0));
-    return label.empty() ? place : place + " '" + label + "'";
+std::string ObjectPlace(const MapContext& map, const ObjectLayerRef& layer, const json& object) {
+    const std::string place = layer.place + ": object " + std::to_string(ObjectId(map, layer, object));
+    auto label = [&object](const char* key) {
+        const auto it = object.find(key);
+        return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    std::string name = label("name");
+    if (name.empty()) name = label("class");
+    if (name.empty()) name = label("type");
+    return name.empty() ? place : place + " '" + name + "'";
+}
+
+// Where a shape from a polygon goes (a collider, an area), it has an inside only when the
+// polygon encloses an area without crossing itself. Loaded anyway, with a warning, since the
+// feed may want the points alone. Crossings are looked for up to k_MostCheckedCorners corners,
+// as the check takes time with the square of the count.
+constexpr size_t k_MostCheckedCorners = 1024;
+
+using Point = std::pair<double, double>;
+
+int Side(const Point& a, const Point& b, const Point& c) {
+    const double cross = (b.first - a.first) * (c.second - a.second) - (b.second - a.second) * (c.first - a.first);
+    return (cross > 0) - (cross < 0);
+}
+
+// c on the line through a and b: whether it lies within the segment.
+bool Within(const Point& a, const Point& b, const Point& c) {
+    return std::min(a.first, b.first) <= c.first && c.first <= std::max(a.first, b.first) &&
+           std::min(a.second, b.second) <= c.second && c.second <= std::max(a.second, b.second);
+}
+
+bool SegmentsMeet(const Point& a, const Point& b, const Point& c, const Point& d) {
+    const int d1 = Side(c, d, a), d2 = Side(c, d, b), d3 = Side(a, b, c), d4 = Side(a, b, d);
+    if (d1 * d2 < 0 && d3 * d4 < 0) return true;
+    return (d1 == 0 && Within(c, d, a)) || (d2 == 0 && Within(c, d, b)) || (d3 == 0 && Within(a, b, c)) ||
+           (d4 == 0 && Within(a, b, d));
+}
+
+// Why the polygon through `corners` (pixels) has no inside, or "" when it has one.
+std::string PolygonProblem(const std::vector<Point>& corners) {
+    const size_t n = corners.size();
+    if (n < 3) return "a polygon of " + std::to_string(n) + (n == 1 ? " point" : " points") + " encloses no area";
+    const auto other = std::find_if(corners.begin(), corners.end(), [&](const Point& p) { return p != corners[0]; });
+    if (other == corners.end() ||
+        std::all_of(corners.begin(), corners.end(), [&](const Point& p) { return Side(corners[0], *other, p) == 0; }))
+        return "the polygon's points lie on one line, so it encloses no area";
+    if (n > k_MostCheckedCorners) return {};
+    // Neighbouring edges share a corner; every other pair must stay apart.
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;
+            if (SegmentsMeet(corners[i], corners[i + 1], corners[j], corners[(j + 1) % n]))
+                return "the polygon crosses itself (edges " + std::to_string(i + 1) + " and " + std::to_string(j + 1) +
+                       "), so it has no inside";
+        }
+    return {};
 }
 
 // Tiled colours are "#AARRGGBB" or "#RRGGBB"; unset is "".
@@ -113,14 +173,21 @@ Placement PlaceObject(const MapContext& map, const json& object, const ObjectLay
     if (pointsKey) {
         const json& points = object[pointsKey];
         if (!points.is_array() || points.empty()) map.Fail(place, std::string("a ") + pointsKey + " needs points");
-        const auto [fx, fy] = turn(points[0].value("x", 0.0), points[0].value("y", 0.0));
+        std::vector<Point> corners;
+        corners.reserve(points.size());
+        for (const json& p : points) {
+            if (!p.is_object()) map.Fail(place, std::string("every point of a ") + pointsKey + " must be {x, y}");
+            corners.push_back(turn(p.value("x", 0.0), p.value("y", 0.0)));
+        }
+        const auto [fx, fy] = corners.front();
         at.position = map.ToWorld(x + fx, y + fy);
         at.path = json::array();
-        for (const json& p : points) {
-            const auto [px, py] = turn(p.value("x", 0.0), p.value("y", 0.0));
+        for (const auto& [px, py] : corners) {
             const Vector2 local = map.ToWorldOffset(px - fx, py - fy);
             at.path.push_back({local.x, local.y});
         }
+        if (pointsKey == std::string_view("polygon"))
+            if (const std::string why = PolygonProblem(corners); !why.empty()) map.Warn(place, why);
         return at;
     }
     at.rotation = static_cast<float>(-degrees);
@@ -151,13 +218,15 @@ struct ObjectLayerConverter::Kind {
 ObjectLayerConverter::ObjectLayerConverter(MapContext& map, std::vector<ObjectLayerRef> layers)
     : m_map(map), m_layers(std::move(layers)), m_mapProperties(ReadProperties(map.map())) {
     for (const ObjectLayerRef& layer : m_layers)
-        for (const json& object : Objects(map, layer))
-            map.Guarded(ObjectPlace(layer, object), [&] {
+        for (const json& object : Objects(map, layer)) {
+            const std::string place = ObjectPlace(map, layer, object);
+            map.Guarded(place, [&] {
                 std::string name = object.value("name", std::string());
-                if (name.empty()) name = KindOf(object, ObjectPlace(layer, object)).templateName;
-                m_names[object.value("id", 0)] = name;
+                if (name.empty()) name = KindOf(object, place).templateName;
+                m_names[ObjectId(map, layer, object)] = name;
                 ++m_nameCount[name];
             });
+        }
 }
 
 void ObjectLayerConverter::Convert(nlohmann::json& nodes) {
@@ -171,7 +240,8 @@ void ObjectLayerConverter::Convert(nlohmann::json& nodes) {
             m_map.Warn(layer.place, "ignored properties " + Join(unknown, ", ") + " (an object layer knows '" +
                                         k_PathFieldProperty + "' and '" + k_AreaFieldProperty + "')");
         for (const json& object : Objects(m_map, layer))
-            m_map.Guarded(ObjectPlace(layer, object), [&] { ConvertObject(layer, layerProperties, object, nodes); });
+            m_map.Guarded(ObjectPlace(m_map, layer, object),
+                          [&] { ConvertObject(layer, layerProperties, object, nodes); });
     }
 }
 
@@ -180,7 +250,11 @@ ObjectLayerConverter::Kind ObjectLayerConverter::KindOf(const json& object, cons
     kind.templateName = object.value("class", std::string());
     if (kind.templateName.empty()) kind.templateName = object.value("type", std::string());
     if (object.contains("gid")) {
-        kind.tile = m_map.tilesets().Resolve(object["gid"].get<uint32_t>(), place);
+        const json& gid = object["gid"];
+        if (!gid.is_number_unsigned() || gid.get<uint64_t>() > UINT32_MAX)
+            m_map.Fail(place, "\"gid\" must be a whole number from 0 to " + std::to_string(UINT32_MAX) + ", not " +
+                                  gid.dump());
+        kind.tile = m_map.tilesets().Resolve(gid.get<uint32_t>(), place);
         // A tile object without a class of its own takes its tile's.
         if (kind.templateName.empty() && kind.tile->definition) {
             const json& def = *kind.tile->definition;
@@ -214,13 +288,16 @@ std::optional<json> ObjectLayerConverter::FieldValue(const TiledProperty& p, std
         return name ? std::optional<json>(*name) : std::nullopt;
     }
     if (p.type == "object") {
-        const int id = v.is_number_integer() ? v.get<int>() : 0;
-        if (id == 0) return json(nullptr);
-        const auto it = m_names.find(id);
+        if (!v.is_number_integer() || v == 0) return json(nullptr);
+        // An id beyond an int is no object's; cut to an int it could name another one.
+        const bool fits = v.is_number_unsigned() ? std::in_range<int>(v.get<uint64_t>())
+                                                 : std::in_range<int>(v.get<int64_t>());
+        const auto it = fits ? m_names.find(static_cast<int>(v.get<int64_t>())) : m_names.end();
         if (it == m_names.end()) {
-            problems.push_back("'" + p.name + "': the map has no object " + std::to_string(id) + " (ignored)");
+            problems.push_back("'" + p.name + "': the map has no object " + v.dump() + " (ignored)");
             return std::nullopt;
         }
+        const int id = it->first;
         if (m_nameCount.at(it->second) > 1)
             problems.push_back(
                 "'" + p.name + "': " + std::to_string(m_nameCount.at(it->second)) + " objects are named '" +
@@ -232,7 +309,7 @@ std::optional<json> ObjectLayerConverter::FieldValue(const TiledProperty& p, std
 
 void ObjectLayerConverter::ConvertObject(const ObjectLayerRef& layer, const std::vector<TiledProperty>& layerProperties,
                                          const json& object, json& nodes) {
-    const std::string place = ObjectPlace(layer, object);
+    const std::string place = ObjectPlace(m_map, layer, object);
     if (object.contains("template"))
         m_map.Fail(place, "Tiled object templates are not supported; give the object the class of a Folio template");
     const Kind kind = KindOf(object, place);
@@ -252,7 +329,7 @@ void ObjectLayerConverter::ConvertObject(const ObjectLayerRef& layer, const std:
 
     const Placement at = PlaceObject(m_map, object, layer, kind.tile ? kind.tile->flip : k_FlipNone, place);
     json node = {
-        {"template", name}, {"name", m_names.at(object.value("id", 0))}, {"position", {at.position.x, at.position.y}}};
+        {"template", name}, {"name", m_names.at(ObjectId(m_map, layer, object))}, {"position", {at.position.x, at.position.y}}};
     if (at.rotation != 0) node["rotation"] = at.rotation;
     if (at.scale != Vector2::one()) node["scale"] = {at.scale.x, at.scale.y};
 

@@ -18,10 +18,17 @@ std::string KindOf(const json& value) {
     return "string";
 }
 
-void AddMembers(const std::string& prefix, const json& members, std::vector<TiledProperty>& out) {
+// Classes within classes, far deeper than any Tiled project defines them; deeper is a broken
+// file, which would otherwise only find the end of the stack.
+constexpr int k_MostClassDepth = 16;
+
+void AddMembers(const std::string& prefix, const json& members, int depth, std::vector<TiledProperty>& out) {
+    if (depth > k_MostClassDepth)
+        throw std::invalid_argument("class property '" + prefix + "' nests classes more than " +
+                                    std::to_string(k_MostClassDepth) + " deep");
     for (const auto& [member, value] : members.items()) {
         const std::string name = prefix + "." + member;
-        if (value.is_object()) AddMembers(name, value, out);
+        if (value.is_object()) AddMembers(name, value, depth + 1, out);
         else out.push_back({name, KindOf(value), &value});
     }
 }
@@ -39,7 +46,7 @@ std::vector<TiledProperty> ReadProperties(const nlohmann::json& element) {
         const std::string name = p["name"].get<std::string>();
         const std::string type = p.value("type", std::string("string"));
         if (type == "class") {
-            if (p["value"].is_object()) AddMembers(name, p["value"], out);
+            if (p["value"].is_object()) AddMembers(name, p["value"], 1, out);
         } else {
             out.push_back({name, type, &p["value"]});
         }

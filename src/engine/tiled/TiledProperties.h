@@ -18,8 +18,8 @@ struct TiledProperty {
 };
 
 // The "properties" list of a Tiled element, in order. A class-typed property gives one entry per
-// member that is set, named "property.member" (nested classes likewise). Throws
-// std::invalid_argument for a malformed entry.
+// member that is set, named "property.member" (nested classes likewise, up to 16 deep). Throws
+// std::invalid_argument for a malformed entry or classes nested deeper, naming the property.
 std::vector<TiledProperty> ReadProperties(const nlohmann::json& element);
 
 // `base` with the entries of `over` replacing those of the same name.

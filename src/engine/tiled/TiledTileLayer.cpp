@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 
@@ -59,8 +60,14 @@ std::vector<uint32_t> ReadGids(const MapContext& map, const json& layer, const s
     if (!layer.contains("data")) map.Fail(place, "no tile data");
     std::vector<uint32_t> gids;
     if (encoding == "csv") {
-        for (const json& g : layer["data"]) {
-            if (!g.is_number_unsigned()) map.Fail(place, "tile data must be whole numbers");
+        const json& data = layer["data"];
+        if (!data.is_array()) map.Fail(place, "CSV tile data must be a list of numbers");
+        gids.reserve(data.size());
+        for (const json& g : data) {
+            // Flip flags and all, a cell is 32 bits: a bigger number would wrap into another tile.
+            if (!g.is_number_unsigned() || g.get<uint64_t>() > UINT32_MAX)
+                map.Fail(place, "tile data must be whole numbers from 0 to " + std::to_string(UINT32_MAX) + ", not " +
+                                    g.dump());
             gids.push_back(g.get<uint32_t>());
         }
     } else if (encoding == "base64") {
@@ -156,8 +163,14 @@ std::string PhysicsLayer(const MapContext& map, const std::vector<TiledProperty>
 
 nlohmann::json ConvertTileLayer(MapContext& map, const nlohmann::json& layer, const TileLayerPlacement& placement) {
     const std::string& place = placement.place;
-    const int width = layer.value("width", 0), height = layer.value("height", 0);
+    const int width = map.Int(layer, "width", 0, place), height = map.Int(layer, "height", 0, place);
     if (width <= 0 || height <= 0) map.Fail(place, "a tile layer needs a width and a height");
+    // A finite map's tile layers all cover it; cells of another shape would land in other places
+    // even when their count matches.
+    if (width != map.width() || height != map.height())
+        map.Fail(place, "the layer is " + std::to_string(width) + " x " + std::to_string(height) +
+                            " tiles, but the map is " + std::to_string(map.width()) + " x " +
+                            std::to_string(map.height()));
     const auto gids = ReadGids(map, layer, place, static_cast<size_t>(width) * static_cast<size_t>(height));
 
     Palette palette(map, place);
@@ -185,7 +198,7 @@ nlohmann::json ConvertTileLayer(MapContext& map, const nlohmann::json& layer, co
             flipped = flipped || ref.flip != 0;
         }
 
-    const int tileX = layer.value("x", 0), tileY = layer.value("y", 0);
+    const double tileX = map.Int(layer, "x", 0, place), tileY = map.Int(layer, "y", 0, place);
     json tilemap = {{"type", "Tilemap"},
                     {"width", width},
                     {"height", height},

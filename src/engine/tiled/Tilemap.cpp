@@ -8,18 +8,46 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace folio {
 
 namespace {
 
-TileProperty PropertyFromJson(const nlohmann::json& j) {
+TileProperty PropertyFromJson(const std::string& name, const nlohmann::json& j) {
     if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return j.get<int>();
-    if (j.is_number()) return j.get<float>();
+    try {
+        if (j.is_number_integer()) return detail::WholeNumber<int>(j);
+        if (j.is_number()) {
+            if (std::abs(j.get<double>()) > std::numeric_limits<float>::max())
+                throw FieldError{"expected a number that a float holds, not " + j.dump()};
+            return static_cast<float>(j.get<double>());
+        }
+    } catch (FieldError& e) {
+        e.message = "tile property '" + name + "': " + e.message;
+        throw;
+    }
     if (j.is_string()) return j.get<std::string>();
     throw std::invalid_argument("a tile property must be a bool, a number or a string");
+}
+
+// A whole number of a tileset or tile entry; `fallback` when absent.
+int IntOf(const nlohmann::json& j, const char* key, std::optional<int> fallback) {
+    const auto it = j.find(key);
+    if (it == j.end()) {
+        if (!fallback) throw FieldError{"\"" + std::string(key) + "\" is missing"};
+        return *fallback;
+    }
+    if (!it->is_number()) throw FieldError{"\"" + std::string(key) + "\": expected a number"};
+    try {
+        return detail::WholeNumber<int>(*it);
+    } catch (FieldError& e) {
+        e.message = "\"" + std::string(key) + "\": " + e.message;
+        throw;
+    }
 }
 
 }  // namespace
@@ -39,13 +67,13 @@ void to_json(nlohmann::json& j, const TilesetInfo& t) {
 void from_json(const nlohmann::json& j, TilesetInfo& t) {
     t.name = j.value("name", std::string());
     t.image = j.value("image", std::string());
-    t.tileWidth = j.value("tileWidth", 0);
-    t.tileHeight = j.value("tileHeight", 0);
-    t.columns = j.value("columns", 0);
-    t.margin = j.value("margin", 0);
-    t.spacing = j.value("spacing", 0);
-    t.imageWidth = j.value("imageWidth", 0);
-    t.imageHeight = j.value("imageHeight", 0);
+    t.tileWidth = IntOf(j, "tileWidth", 0);
+    t.tileHeight = IntOf(j, "tileHeight", 0);
+    t.columns = IntOf(j, "columns", 0);
+    t.margin = IntOf(j, "margin", 0);
+    t.spacing = IntOf(j, "spacing", 0);
+    t.imageWidth = IntOf(j, "imageWidth", 0);
+    t.imageHeight = IntOf(j, "imageHeight", 0);
 }
 
 void to_json(nlohmann::json& j, const Tile& t) {
@@ -59,14 +87,14 @@ void to_json(nlohmann::json& j, const Tile& t) {
 }
 
 void from_json(const nlohmann::json& j, Tile& t) {
-    t.tileset = j.at("tileset").get<int>();
-    t.id = j.at("id").get<int>();
+    t.tileset = IntOf(j, "tileset", std::nullopt);
+    t.id = IntOf(j, "id", std::nullopt);
     t.image = j.value("image", std::string());
     t.solid = j.value("solid", true);
     t.surface = j.value("surface", std::string());
     t.properties.clear();
     if (j.contains("properties"))
-        for (const auto& [name, value] : j.at("properties").items()) t.properties[name] = PropertyFromJson(value);
+        for (const auto& [name, value] : j.at("properties").items()) t.properties[name] = PropertyFromJson(name, value);
 }
 
 FOLIO_REGISTER(Tilemap) {
@@ -100,9 +128,18 @@ const std::vector<Tilemap*>& Tilemap::All() { return LiveLayers(); }
 void Tilemap::Awake() {
     const size_t expected =
         m_width > 0 && m_height > 0 ? static_cast<size_t>(m_width) * static_cast<size_t>(m_height) : 0;
-    if (m_cells.size() != expected || (!m_flips.empty() && m_flips.size() != expected))
+    if (m_cells.size() != expected || (!m_flips.empty() && m_flips.size() != expected)) {
         Debug::LogError("Tilemap '" + name() + "': " + std::to_string(m_cells.size()) + " cells for a " +
                         std::to_string(m_width) + " x " + std::to_string(m_height) + " grid");
+        // A grid its cells do not fill (a hand-made 100000 x 100000 with a few cells) would still be
+        // walked cell by cell by everything that outlines or draws it.
+        if (m_cells.size() != expected) {
+            Debug::LogError("Tilemap '" + name() + "': the layer is left empty");
+            m_width = m_height = 0;
+            m_cells.clear();
+        }
+        m_flips.clear();
+    }
     for (int palette : m_cells)
         if (palette < 0 || palette > static_cast<int>(m_tiles.size())) {
             Debug::LogError("Tilemap '" + name() + "': cell names tile " + std::to_string(palette) + " of " +
@@ -118,13 +155,23 @@ bool Tilemap::InBounds(TileCell cell) const {
 // -1 outside the grid, and where loaded cell data falls short of it.
 int Tilemap::CellIndex(TileCell cell) const {
     if (!InBounds(cell)) return -1;
-    const int i = cell.y * m_width + cell.x;
-    return static_cast<size_t>(i) < m_cells.size() ? i : -1;
+    const int64_t i = int64_t(cell.y) * m_width + cell.x;
+    return static_cast<size_t>(i) < m_cells.size() ? static_cast<int>(i) : -1;
 }
+
+namespace {
+// A cell coordinate from a float; points far beyond any grid (or not a number) land far outside
+// it, yet still leave room for a neighbour's coordinate.
+int CellCoordinate(float cells) {
+    constexpr float k_Far = static_cast<float>(1 << 30);
+    const float floored = std::floor(cells);
+    return floored >= -k_Far && floored <= k_Far ? static_cast<int>(floored) : -(1 << 30);
+}
+}  // namespace
 
 TileCell Tilemap::LocalToCell(Vector2 local) const {
     const Vector2 p = local - m_origin;
-    return {static_cast<int>(std::floor(p.x / m_cellSize.x)), static_cast<int>(std::floor(p.y / m_cellSize.y))};
+    return {CellCoordinate(p.x / m_cellSize.x), CellCoordinate(p.y / m_cellSize.y)};
 }
 
 TileCell Tilemap::WorldToCell(Vector2 world) const {

@@ -1,13 +1,12 @@
 #include "engine/tiled/TilesetTable.h"
 
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Resources.h"
 #include "engine/tiled/TiledMapContext.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace folio::tiled {
 
@@ -40,7 +39,7 @@ struct TilesetTable::Entry {
     std::string directory;
     bool loaded = false;
     TilesetInfo info;
-    int tileCount = -1;       // -1 when the tileset does not say
+    int tileCount = -1;
     bool collection = false;  // each tile has its own picture, and ids may have gaps
     std::map<int, const json*> tiles;
 };
@@ -50,12 +49,22 @@ TilesetTable::TilesetTable(const MapContext& map) : m_map(map) {
     const json& list = map.map()["tilesets"];
     if (!list.is_array()) map.Fail("tilesets", "must be a list");
     for (const json& t : list) {
-        if (!t.is_object() || !t.contains("firstgid") || !t["firstgid"].is_number_unsigned())
-            map.Fail("tilesets", "every tileset needs a \"firstgid\"");
+        if (!t.is_object() || !t.contains("firstgid")) map.Fail("tilesets", "every tileset needs a \"firstgid\"");
+        const int firstGid = map.Int(t, "firstgid", 0, "tilesets");
+        if (firstGid < 1 || static_cast<uint32_t>(firstGid) > k_GidMask)
+            map.Fail("tilesets", "\"firstgid\" must be from 1 to " + std::to_string(k_GidMask) + ", not " +
+                                     std::to_string(firstGid));
         Entry e;
-        e.firstGid = t["firstgid"].get<uint32_t>();
-        if (t.contains("source")) e.reference = t["source"].get<std::string>();
-        else e.document = &t;
+        e.firstGid = static_cast<uint32_t>(firstGid);
+        if (t.contains("source")) {
+            const json& source = t["source"];
+            if (!source.is_string() || source.get_ref<const std::string&>().empty())
+                map.Fail("tilesets", "the tileset at firstgid " + std::to_string(firstGid) +
+                                         ": \"source\" must name a tileset file (.tsj), not " + source.dump());
+            e.reference = source.get<std::string>();
+        } else {
+            e.document = &t;
+        }
         m_entries.push_back(std::move(e));
     }
     std::stable_sort(m_entries.begin(), m_entries.end(),
@@ -74,55 +83,94 @@ TileRef TilesetTable::Resolve(uint32_t gid, const std::string& place) {
     Entry& e = Load(index, place);
     const int id = static_cast<int>(raw - e.firstGid);
     const auto def = e.tiles.find(id);
-    const bool known = e.collection ? def != e.tiles.end() : e.tileCount < 0 || id < e.tileCount;
-    if (!known) m_map.Fail(place, "tile " + std::to_string(raw) + " is not in tileset '" + e.info.name + "'");
+    const bool known = e.collection ? def != e.tiles.end() : id < e.tileCount;
+    if (!known)
+        m_map.Fail(place, "tile " + std::to_string(raw) + " is not in tileset '" + e.info.name + "' (" +
+                              (e.collection ? std::string("it has no tile ") + std::to_string(id)
+                                            : std::to_string(e.tileCount) + " tiles from " +
+                                                  std::to_string(e.firstGid)) +
+                              ")");
     return {static_cast<int>(index), id, FlipOf(gid), def == e.tiles.end() ? nullptr : def->second};
+}
+
+namespace {
+
+// How many tiles of `tile` pixels, `spacing` apart within `margin`, fit along `image` pixels.
+int64_t TilesAlong(int image, int tile, int margin, int spacing) {
+    return std::max<int64_t>(0, (int64_t(image) - 2 * int64_t(margin) + spacing) / (int64_t(tile) + spacing));
+}
+
+}  // namespace
+
+// The renderer cuts the picture `columns` tiles across (all that fit when it is 0) and as many
+// rows as fit; a tile count or column count beyond that would draw from outside the picture.
+void TilesetTable::ReadSheet(Entry& e, const std::string& where) {
+    const TilesetInfo& t = e.info;
+    if (t.margin < 0 || t.spacing < 0) m_map.Fail(where, "\"margin\" and \"spacing\" must not be negative");
+    const bool sized = t.tileWidth > 0 && t.tileHeight > 0 && t.imageWidth > 0 && t.imageHeight > 0;
+    if (!sized && e.tileCount < 0)
+        m_map.Fail(where, "gives neither \"tilecount\" nor the sizes of its image and tiles");
+    if (sized) {
+        const int64_t across = TilesAlong(t.imageWidth, t.tileWidth, t.margin, t.spacing);
+        if (t.columns > across)
+            m_map.Fail(where, "\"columns\" is " + std::to_string(t.columns) + ", but its image of " +
+                                  std::to_string(t.imageWidth) + " pixels holds " + std::to_string(across));
+        const int64_t holds =
+            (t.columns > 0 ? t.columns : across) * TilesAlong(t.imageHeight, t.tileHeight, t.margin, t.spacing);
+        if (e.tileCount < 0) e.tileCount = static_cast<int>(std::min<int64_t>(holds, k_GidMask));
+        if (e.tileCount > holds)
+            m_map.Fail(where, "\"tilecount\" is " + std::to_string(e.tileCount) + ", but its image of " +
+                                  std::to_string(t.imageWidth) + " x " + std::to_string(t.imageHeight) +
+                                  " pixels holds " + std::to_string(holds) + " tiles");
+    }
+    const std::string image = (*e.document)["image"].get<std::string>();
+    if (auto name = JoinAssetPath(e.directory, image)) e.info.image = *name;
+    else m_map.Warn(where, "image '" + image + "' lies outside the asset root; its tiles have no picture");
 }
 
 TilesetTable::Entry& TilesetTable::Load(size_t index, const std::string& place) {
     Entry& e = m_entries[index];
     if (e.loaded) return e;
     e.directory = m_map.directory();
+    std::string what = "tileset at firstgid " + std::to_string(e.firstGid);
     if (!e.reference.empty()) {
-        const std::string what = "tileset '" + e.reference + "'";
+        what = "tileset '" + e.reference + "'";
         if (EndsWith(e.reference, ".tsx") || EndsWith(e.reference, ".xml"))
             m_map.Fail(place, what + " is in Tiled's XML format; save it as a JSON tileset (.tsj)");
         const auto name = JoinAssetPath(m_map.directory(), e.reference);
         if (!name) m_map.Fail(place, what + " lies outside the asset root");
-        const auto file = Resources::Resolve(*name);
-        if (!file) m_map.Fail(place, what + " not found (looked for " + *name + " in the asset root)");
-        std::ifstream in(*file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        try {
-            e.owned = std::make_shared<const json>(json::parse(text.str()));
-        } catch (const json::parse_error& err) {
-            m_map.Fail(place, what + ": malformed JSON at byte " + std::to_string(err.byte));
-        }
-        if (!e.owned->is_object()) m_map.Fail(place, what + ": a tileset must be a JSON object");
+        if (!Resources::Resolve(*name)) m_map.Fail(place, what + " not found (looked for " + *name + " in the asset root)");
+        const auto text = Resources::LoadText(*name);
+        if (!text) m_map.Fail(place, what + " could not be read");
+        JsonDocument parsed = ParseJsonDocument(*text, what);
+        if (!parsed) m_map.Fail(place, parsed.error);
+        if (!parsed.value.is_object()) m_map.Fail(place, what + ": a tileset must be a JSON object");
+        e.owned = std::make_shared<const json>(std::move(parsed.value));
         e.document = e.owned.get();
         e.directory = DirectoryOf(*name);
     }
     const json& doc = *e.document;
+    const std::string where = place + ": " + what;
     e.info.name = doc.value("name", std::string());
-    e.info.tileWidth = doc.value("tilewidth", 0);
-    e.info.tileHeight = doc.value("tileheight", 0);
-    e.info.columns = doc.value("columns", 0);
-    e.info.margin = doc.value("margin", 0);
-    e.info.spacing = doc.value("spacing", 0);
-    e.info.imageWidth = doc.value("imagewidth", 0);
-    e.info.imageHeight = doc.value("imageheight", 0);
-    e.tileCount = doc.value("tilecount", -1);
+    e.info.tileWidth = m_map.Int(doc, "tilewidth", 0, where);
+    e.info.tileHeight = m_map.Int(doc, "tileheight", 0, where);
+    e.info.columns = m_map.Int(doc, "columns", 0, where);
+    e.info.margin = m_map.Int(doc, "margin", 0, where);
+    e.info.spacing = m_map.Int(doc, "spacing", 0, where);
+    e.info.imageWidth = m_map.Int(doc, "imagewidth", 0, where);
+    e.info.imageHeight = m_map.Int(doc, "imageheight", 0, where);
+    e.tileCount = m_map.Int(doc, "tilecount", -1, where);
+    if (doc.contains("tilecount") && e.tileCount < 0) m_map.Fail(where, "\"tilecount\" must not be negative");
     e.collection = !doc.contains("image");
-    if (!e.collection) {
-        const std::string image = doc["image"].get<std::string>();
-        if (auto name = JoinAssetPath(e.directory, image)) e.info.image = *name;
-        else
-            m_map.Warn(place, "tileset '" + e.info.name + "': image '" + image +
-                                  "' lies outside the asset root; its tiles have no picture");
+    if (!e.collection) ReadSheet(e, where);
+    if (doc.contains("tiles")) {
+        const json& tiles = doc["tiles"];
+        if (!tiles.is_array()) m_map.Fail(where, "\"tiles\" must be a list");
+        for (const json& t : tiles) {
+            if (!t.is_object() || !t.contains("id")) m_map.Fail(where, "every entry of \"tiles\" needs an \"id\"");
+            e.tiles[m_map.Int(t, "id", 0, where)] = &t;
+        }
     }
-    if (doc.contains("tiles"))
-        for (const json& t : doc["tiles"]) e.tiles[t.at("id").get<int>()] = &t;
     e.loaded = true;
     return e;
 }

@@ -45,6 +45,8 @@ public:
 private:
     struct Entry;
     Entry& Load(size_t index, const std::string& place);
+    // The picture of a tileset cut into tiles: its image, and how many tiles it holds.
+    void ReadSheet(Entry& e, const std::string& where);
 
     const MapContext& m_map;
     std::vector<Entry> m_entries;  // by first global id

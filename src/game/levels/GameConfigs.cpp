@@ -22,6 +22,7 @@ using nlohmann::json;
 
 constexpr const char* k_ResourceName = "game_configs";
 constexpr const char* k_FailureMessage = "Game configuration issue. Exiting.";
+constexpr int k_MostStarSeconds = 24 * 60 * 60;
 
 struct ConfigError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -70,13 +71,27 @@ std::vector<std::pair<const json*, std::string>> ReadObjects(const json& object,
     return out;
 }
 
+// A count or a time that cannot be below 0. The star rating reaches 5 × minTime below the page's
+// countdown, so a star time also stays within a day, far from where that would overflow.
+int ReadLimit(const json& object, const char* key, const std::string& place, int most) {
+    const int value = ReadInt(object, key, place);
+    if (const json* given = Find(object, key); given && given->get<double>() < 0)
+        throw ConfigError(Where(place, key) + " is negative (" + given->dump() + ")");
+    if (value > most)
+        throw ConfigError(Where(place, key) + " is " + std::to_string(value) + ", more than " + std::to_string(most));
+    return value;
+}
+
 Page ReadPage(const json& object, const std::string& place) {
     Page page;
     page.name = ReadString(object, "name", place);
     page.displayName = ReadString(object, "displayName", place);
     page.thumbnail = ReadString(object, "thumbnail", place);
-    page.minTime = ReadInt(object, "minTime", place);
-    page.minPortalCount = ReadInt(object, "minPortalCount", place);
+    page.minTime = ReadLimit(object, "minTime", place, k_MostStarSeconds);
+    page.minPortalCount = ReadLimit(object, "minPortalCount", place, std::numeric_limits<int>::max());
+    // The name is the page's scene and the prefix of its saved results: a page without one could
+    // be neither played nor saved.
+    if (page.name.empty()) throw ConfigError(place + " has no name (the name of its scene)");
     return page;
 }
 

@@ -47,6 +47,8 @@ public:
     static std::unique_ptr<GameConfigs> Load();
     // Same, from JSON text: field names are the keys, unknown keys are ignored, an absent
     // `displayName` or string reads as empty, an absent number as 0, an absent list as empty.
+    // Broken, with a warning naming the file and the place: a page without a name, a negative
+    // `minTime` (or one of more than a day) or `minPortalCount`.
     static std::unique_ptr<GameConfigs> Parse(std::string_view jsonText);
 
     GameConfigs() = default;

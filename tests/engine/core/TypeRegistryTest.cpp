@@ -113,6 +113,8 @@ TEST_F(TypeRegistryTest, FieldsRoundTripThroughJson) {
     };
     const Case cases[] = {
         {"count", 3, 3},
+        {"count", 4.0, 4},
+        {"count", -2147483648LL, -2147483648LL},
         {"speed", 2.5, 2.5},
         {"open", true, true},
         {"open", 1, true},
@@ -157,6 +159,23 @@ TEST_F(TypeRegistryTest, ValueThatDoesNotFitIsRefusedWithAReason) {
         {"changed", json::parse(R"([{"target": "Other", "component": "ReflectProbe", "operation": "Nope"}])"),
          "no operation 'Nope'"},
         {"changed", json::parse(R"([{"target": "Other", "component": 5, "operation": "SetCount"}])"), "binding 0"},
+        // Numbers an int field cannot hold as they are: never cut or wrapped into another value.
+        {"count", 2.7, "expected a whole number, not 2.7"},
+        {"count", -0.5, "expected a whole number, not -0.5"},
+        {"count", 1e300, "expected a whole number from -2147483648 to 2147483647, not 1e+300"},
+        {"count", 2147483648.0, "expected a whole number from -2147483648 to 2147483647"},
+        {"count", 3000000000u, "expected a whole number from -2147483648 to 2147483647, not 3000000000"},
+        {"count", -3000000000LL, "expected a whole number from -2147483648 to 2147483647, not -3000000000"},
+        {"mode", 4294967298LL, "expected a whole number from"},
+        {"mode", 2.0, "expected a whole number"},
+        {"steps", {1, 2.5}, "[1]: expected a whole number, not 2.5"},
+        {"speed", 1e300, "expected a number that a float holds, not 1e+300"},
+        {"changed",
+         json::parse(R"([{"target": "Other", "component": "ReflectProbe", "operation": "SetCount", "argument": 1e300}])"),
+         "binding 0: argument 1e+300 is beyond a number (float)"},
+        {"changed",
+         json::parse(R"([{"target": "Other", "component": "ReflectProbe", "operation": "SetCount", "argument": 4294967296}])"),
+         "binding 0: argument 4294967296 is beyond a whole number (int)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + c.value.dump());
@@ -177,6 +196,8 @@ TEST_F(TypeRegistryTest, OperationsConvertTheirArgumentOrLogWhyNot) {
         {"Reset", {}, true, "count", 0},
         {"SetCount", 4, true, "count", 4},
         {"SetCount", 2.7f, true, "count", 2},
+        {"SetCount", 3e9f, false, "count", 5},
+        {"SetCount", -1e30f, false, "count", 5},
         {"SetCount", true, true, "count", 1},
         {"SetCount", std::string("4"), false, "count", 5},
         {"SetSpeed", 1.5f, true, "speed", 1.5},

@@ -371,6 +371,43 @@ TEST_F(TiledMapConverterTest, BrokenMapsRaiseOneErrorNamingTheMapAndThePlace) {
     isometric["orientation"] = "isometric";
     json infinite = Map(1, 1, json::array());
     infinite["infinite"] = true;
+    // A 2 x 1 sheet of 16-pixel tiles embedded in the map, with the given extra keys.
+    const auto withSheet = [](json data, json extra) {
+        json map = Map(2, 1, {TileLayer("Ground", 2, 1, std::move(data))});
+        json sheet = {{"firstgid", 1},      {"name", "inline"},    {"image", "../art/inline.png"},
+                      {"imagewidth", 32},   {"imageheight", 16},   {"tilewidth", 16},
+                      {"tileheight", 16}};
+        sheet.update(extra);
+        map["tilesets"] = json::array({sheet});
+        return map.dump();
+    };
+    const auto withObject = [](json extra) { return Map(1, 1, {ObjectLayer({MapObject(5, "Box", extra)})}).dump(); };
+    json wideMap = Map(2, 1, {TileLayer("Ground", 2, 1, {1, 1})});
+    wideMap["width"] = 2.5;
+    // Groups inside groups `depth` deep (group G1 holds G2 ...), as text: JSON this deep cannot be
+    // built as a value here without exhausting the stack it is about.
+    const auto nestedGroups = [](int depth) {
+        std::string text = R"({"type": "map", "width": 1, "height": 1, "tilewidth": 16, "tileheight": 16, "layers": [)";
+        for (int i = 1; i <= depth; ++i)
+            text += R"({"type": "group", "name": "G)" + std::to_string(i) + R"(", "layers": [)";
+        for (int i = 0; i < depth; ++i) text += "]}";
+        return text + "]}";
+    };
+    std::string groupChain = "group";
+    for (int i = 1; i <= 17; ++i) groupChain += (i == 1 ? " 'G" : " > 'G") + std::to_string(i) + "'";
+    // An object whose class property holds a class `depth` deep: Deep.a.a...
+    const auto nestedClass = [](int depth) {
+        std::string value;
+        for (int i = 0; i < depth; ++i) value += R"({"a": )";
+        value += "1";
+        for (int i = 0; i < depth; ++i) value += "}";
+        json object = MapObject(5, "Box");
+        object["properties"] = json::array({{{"name", "Deep"}, {"type", "class"}, {"value", "@"}}});
+        std::string text = Map(1, 1, {ObjectLayer({object})}).dump();
+        return text.replace(text.find("\"@\""), 3, value);
+    };
+    std::string classChain = "Deep";
+    for (int i = 0; i < 16; ++i) classChain += ".a";
 
     struct Case {
         const char* name;
@@ -397,6 +434,49 @@ TEST_F(TiledMapConverterTest, BrokenMapsRaiseOneErrorNamingTheMapAndThePlace) {
          "scenes/Test.tmj: layer 'Objects': object 5 'Box': malformed"},
         {"isometric map", isometric.dump(), "scenes/Test.tmj: orientation 'isometric' is not supported"},
         {"infinite map", infinite.dump(), "scenes/Test.tmj: infinite maps are not supported"},
+        // Nesting past what any page needs: refused before it can exhaust the stack.
+        {"groups 100,000 deep", nestedGroups(100000), "scenes/Test.tmj: nests deeper than 64 levels"},
+        {"groups 17 deep", nestedGroups(17), "scenes/Test.tmj: " + groupChain + ": groups nest more than 16 deep"},
+        {"class property 50,000 deep", nestedClass(50000), "scenes/Test.tmj: nests deeper than 64 levels"},
+        {"class property 17 deep", nestedClass(17),
+         "scenes/Test.tmj: layer 'Objects': object 5 'Box': malformed: class property '" + classChain +
+             "' nests classes more than 16 deep"},
+        // Tilesets that name no file, or claim tiles their picture does not hold.
+        {"empty tileset source", withTileset(""),
+         "scenes/Test.tmj: tilesets: the tileset at firstgid 1: \"source\" must name a tileset file (.tsj), not \"\""},
+        {"tileset source not a name", withTileset("x").replace(withTileset("x").find("\"x\""), 3, "7"),
+         "scenes/Test.tmj: tilesets: the tileset at firstgid 1: \"source\" must name a tileset file (.tsj), not 7"},
+        {"tile past a sheet without a tile count", withSheet({1, 3}, json::object()),
+         "scenes/Test.tmj: layer 'Ground': tile at (1, 0): tile 3 is not in tileset 'inline' (2 tiles from 1)"},
+        {"tile count past the picture", withSheet({1, 50}, {{"tilecount", 99}}),
+         "scenes/Test.tmj: layer 'Ground': tile at (0, 0): tileset at firstgid 1: \"tilecount\" is 99, but its "
+         "image of 32 x 16 pixels holds 2 tiles"},
+        {"columns past the picture", withSheet({1, 1}, {{"tilecount", 2}, {"columns", 5}}),
+         "scenes/Test.tmj: layer 'Ground': tile at (0, 0): tileset at firstgid 1: \"columns\" is 5, but its image "
+         "of 32 pixels holds 2"},
+        {"negative tile count", withSheet({1, 1}, {{"tilecount", -4}}),
+         "scenes/Test.tmj: layer 'Ground': tile at (0, 0): tileset at firstgid 1: \"tilecount\" must not be negative"},
+        {"tile count of no whole number", withSheet({1, 1}, {{"tilecount", 2.5}}),
+         "scenes/Test.tmj: layer 'Ground': tile at (0, 0): tileset at firstgid 1: \"tilecount\" must be a whole "
+         "number within an int, not 2.5"},
+        // Numbers that would wrap or be cut into other values.
+        {"cell beyond 32 bits", withGround(TileLayer("Ground", 2, 1, {1, 4294967297u})),
+         "scenes/Test.tmj: layer 'Ground': tile data must be whole numbers from 0 to 4294967295, not 4294967297"},
+        {"object tile beyond 32 bits", withObject({{"gid", 4294967300u}}),
+         "scenes/Test.tmj: layer 'Objects': object 5 'Box': \"gid\" must be a whole number from 0 to 4294967295"},
+        {"map width of no whole number", wideMap.dump(),
+         "scenes/Test.tmj: \"width\" must be a whole number within an int, not 2.5"},
+        {"layer width beyond an int", withGround(TileLayer("Ground", 2, 1, {1, 1})).replace(
+                                           withGround(TileLayer("Ground", 2, 1, {1, 1})).find("\"width\":2"), 9,
+                                           "\"width\":1e300"),
+         "scenes/Test.tmj: layer 'Ground': \"width\" must be a whole number within an int, not 1e+300"},
+        {"object id beyond an int", withObject({{"id", 1e10}}),
+         "scenes/Test.tmj: layer 'Objects': an object: \"id\" must be a whole number within an int"},
+        {"object beyond any position", withObject({{"x", 1e300}}),
+         "scenes/Test.tmj: layer 'Objects': object 5 'Box': malformed: the point"},
+        // Cells that match the count of the map's but not its shape.
+        {"tile layer of another shape", Map(3, 2, {TileLayer("Ground", 6, 1, k_Cells)}).dump(),
+         "scenes/Test.tmj: layer 'Ground': the layer is 6 x 1 tiles, but the map is 3 x 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -409,6 +489,108 @@ TEST_F(TiledMapConverterTest, BrokenMapsRaiseOneErrorNamingTheMapAndThePlace) {
     }
     // The scene manager logs the message; the converter adds none of its own.
     EXPECT_TRUE(m_errors.empty()) << m_errors.front();
+}
+
+TEST_F(TiledMapConverterTest, PolygonsWithoutAnInsideLoadWithAWarningNamingTheObject) {
+    struct Case {
+        const char* name;
+        json points;          // pixels
+        const char* warning;  // after "scenes/Test.tmj: layer 'Objects': object 1 'Shape': "; "" for none
+    };
+    auto points = [](std::vector<std::pair<int, int>> xy) {
+        json out = json::array();
+        for (const auto& [x, y] : xy) out.push_back({{"x", x}, {"y", y}});
+        return out;
+    };
+    const Case cases[] = {
+        {"triangle", points({{0, 0}, {32, 0}, {0, 32}}), ""},
+        {"concave", points({{0, 0}, {32, 0}, {32, 32}, {16, 8}, {0, 32}}), ""},
+        {"one point", points({{0, 0}}), "a polygon of 1 point encloses no area"},
+        {"two points", points({{0, 0}, {32, 16}}), "a polygon of 2 points encloses no area"},
+        {"points on a line", points({{0, 0}, {16, 16}, {48, 48}}), "the polygon's points lie on one line"},
+        {"bow-tie", points({{0, 0}, {32, 32}, {32, 0}, {0, 32}}),
+         "the polygon crosses itself (edges 1 and 3), so it has no inside"},
+        {"figure of eight", points({{0, 0}, {16, 0}, {16, 32}, {32, 32}, {32, 16}, {0, 16}}),
+         "the polygon crosses itself (edges 2 and 5)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_warnings.clear();
+        const json nodes = Objects(Map(4, 4, {ObjectLayer({MapObject(1, "Shape", {{"polygon", c.points}})})}));
+        ASSERT_EQ(nodes.size(), 1u);
+        EXPECT_EQ(nodes[0]["template"], "Probe");
+        if (*c.warning == '\0') {
+            EXPECT_TRUE(m_warnings.empty()) << m_warnings.front();
+        } else {
+            ASSERT_EQ(m_warnings.size(), 1u);
+            EXPECT_THAT(m_warnings[0], StartsWith(std::string("scenes/Test.tmj: layer 'Objects': object 1 'Shape': ") +
+                                                  c.warning));
+        }
+    }
+}
+
+// Tilemap nodes as a hand-written scene document may give them.
+TEST_F(TiledMapConverterTest, TilemapValuesThatDoNotFitAreRefusedNamingTheField) {
+    const json tileset = {{"name", "t"}, {"tileWidth", 16}, {"tileHeight", 16}, {"columns", 4}};
+    const json tile = {{"tileset", 0}, {"id", 1}};
+    struct Case {
+        const char* name;
+        json tilesets, tiles;
+        const char* error;
+    };
+    auto with = [](json base, json extra) {
+        base.update(extra);
+        return json::array({base});
+    };
+    const Case cases[] = {
+        {"columns of no whole number", with(tileset, {{"columns", 2.5}}), json::array({tile}),
+         "\"columns\": expected a whole number, not 2.5"},
+        {"tile size beyond an int", with(tileset, {{"tileWidth", 1e12}}), json::array({tile}),
+         "\"tileWidth\": expected a whole number from -2147483648 to 2147483647"},
+        {"tile id beyond an int", json::array({tileset}), with(tile, {{"id", 4294967296LL}}),
+         "\"id\": expected a whole number from"},
+        {"tile without a tileset", json::array({tileset}), json::array({{{"id", 1}}}), "\"tileset\" is missing"},
+        {"property beyond a float", json::array({tileset}), with(tile, {{"properties", {{"weight", 1e300}}}}),
+         "tile property 'weight': expected a number that a float holds"},
+        {"property beyond an int", json::array({tileset}), with(tile, {{"properties", {{"count", 3000000000LL}}}}),
+         "tile property 'count': expected a whole number from"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const json node = {{"name", "Layer"},
+                           {"components",
+                            json::array({{{"type", "Tilemap"},
+                                          {"width", 1},
+                                          {"height", 1},
+                                          {"tilesets", c.tilesets},
+                                          {"tiles", c.tiles},
+                                          {"cells", json::array({1})}}})}};
+        std::string error;
+        EXPECT_FALSE(SceneManager::BuildDocument(m_engine.scenes().activeScene(), {{"objects", json::array({node})}},
+                                                 k_Source, error));
+        EXPECT_THAT(error, HasSubstr(c.error));
+    }
+}
+
+TEST_F(TiledMapConverterTest, TilemapWhoseCellsDoNotFillItsGridIsLeftEmpty) {
+    json node = Objects(Map(1, 1, {TileLayer("Ground", 1, 1, {1})}))[0];
+    json& tilemap = node["components"][0];
+    tilemap["width"] = 100000;
+    tilemap["height"] = 100000;
+    Tilemap* map = BuildTilemap(node);
+    ASSERT_NE(map, nullptr);
+    m_engine.RunFrame(0.02f);
+
+    ASSERT_EQ(m_errors.size(), 2u);
+    EXPECT_EQ(m_errors[0], "Tilemap 'Ground': 1 cells for a 100000 x 100000 grid");
+    EXPECT_EQ(m_errors[1], "Tilemap 'Ground': the layer is left empty");
+    ASSERT_EQ(map->width(), 0);
+    EXPECT_EQ(map->height(), 0);
+    EXPECT_EQ(map->GetTile({99999, 99999}), nullptr);
+    EXPECT_TRUE(map->SolidOutlines().empty());
+    // Points beyond any grid fall outside this one too.
+    for (const Vector2 far : {Vector2(1e30f, 0), Vector2(0, -1e30f), Vector2(Mathf::Infinity, 0)})
+        EXPECT_EQ(map->GetSurface(far), "");
 }
 
 // scenes/TiledPage.tmj, as Tiled saved it: a decoration layer and two objects, one referring to
