@@ -20,6 +20,7 @@
 
 namespace folio {
 
+// clang-format off: the keys in rows, as on a keyboard
 enum class KeyCode {
     None,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -30,6 +31,7 @@ enum class KeyCode {
     Mouse0, Mouse1, Mouse2,
     Count
 };
+// clang-format on
 
 // "Space", "A", "F12", "Mouse0", ...; None for an unknown name.
 KeyCode KeyCodeFromName(std::string_view name);
