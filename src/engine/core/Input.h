@@ -20,7 +20,8 @@
 
 namespace folio {
 
-// clang-format off: the keys in rows, as on a keyboard
+// The keys in rows, as on a keyboard.
+// clang-format off
 enum class KeyCode {
     None,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
