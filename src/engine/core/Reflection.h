@@ -2,7 +2,9 @@
 // How registered fields are read and written as JSON, and the builder that registration
 // functions receive. Included by the .cpp files that register types, not by headers.
 //
-// Field types: bool, numbers, enums (as numbers), strings, the math types of JsonMath.h,
+// Field types: bool, numbers (an integer field takes only a whole number it holds, a float field
+// only a number a float holds: anything else is a FieldError, never a cut or wrapped value),
+// enums (as whole numbers), strings, the math types of JsonMath.h,
 // LayerMask, Ref<GameObject> / Ref<T> (a path in the document; T is fetched from the object),
 // TemplateHandle (a template name), Event<...> (a list of bindings), std::vector of any of
 // these, and any type with nlohmann to_json / from_json.

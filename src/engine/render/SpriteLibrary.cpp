@@ -45,8 +45,8 @@ float FrameNumber(const nlohmann::json& j, const char* what, std::optional<doubl
     if (std::abs(v) > std::numeric_limits<float>::max())
         throw std::invalid_argument(std::string(what) + " " + j.dump() + " is beyond any float");
     if (least && v < *least)
-        throw std::invalid_argument(std::string(what) + " must be at least " + std::to_string(static_cast<int>(*least)) +
-                                    ", not " + j.dump());
+        throw std::invalid_argument(std::string(what) + " must be at least " +
+                                    std::to_string(static_cast<int>(*least)) + ", not " + j.dump());
     return static_cast<float>(v);
 }
 
@@ -91,7 +91,8 @@ void ReadAtlas(const std::string& name) {
         if (imageName.get<std::string>().empty() || !Resources::IsSafeName(image))
             throw std::invalid_argument("image '" + imageName.get<std::string>() + "' lies outside the asset root");
         if (doc.contains("pixelsPerUnit")) ppu = Positive(doc["pixelsPerUnit"], "\"pixelsPerUnit\"");
-        if (!Member(doc, "frames").is_object()) throw std::invalid_argument("\"frames\" must be an object of frames by name");
+        if (!Member(doc, "frames").is_object())
+            throw std::invalid_argument("\"frames\" must be an object of frames by name");
     } catch (const std::exception& e) {
         Debug::LogWarning("Sprite atlas '" + name + "' skipped: " + e.what());
         return;
@@ -99,7 +100,8 @@ void ReadAtlas(const std::string& name) {
     for (const auto& [frameName, f] : doc["frames"].items()) {
         try {
             if (!s_library.frames.emplace(frameName, ReadFrame(f, image, ppu)).second)
-                Debug::LogWarning(name + ": sprite '" + frameName + "' is already defined by another atlas; kept the first");
+                Debug::LogWarning(name + ": sprite '" + frameName +
+                                  "' is already defined by another atlas; kept the first");
         } catch (const std::exception& e) {
             Debug::LogWarning(name + ": sprite '" + frameName + "' left out: " + e.what());
         }

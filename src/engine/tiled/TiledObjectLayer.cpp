@@ -329,7 +329,9 @@ void ObjectLayerConverter::ConvertObject(const ObjectLayerRef& layer, const std:
 
     const Placement at = PlaceObject(m_map, object, layer, kind.tile ? kind.tile->flip : k_FlipNone, place);
     json node = {
-        {"template", name}, {"name", m_names.at(ObjectId(m_map, layer, object))}, {"position", {at.position.x, at.position.y}}};
+        {"template", name},
+        {"name", m_names.at(ObjectId(m_map, layer, object))},
+        {"position", {at.position.x, at.position.y}}};
     if (at.rotation != 0) node["rotation"] = at.rotation;
     if (at.scale != Vector2::one()) node["scale"] = {at.scale.x, at.scale.y};
 

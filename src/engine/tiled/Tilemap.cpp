@@ -128,17 +128,17 @@ const std::vector<Tilemap*>& Tilemap::All() { return LiveLayers(); }
 void Tilemap::Awake() {
     const size_t expected =
         m_width > 0 && m_height > 0 ? static_cast<size_t>(m_width) * static_cast<size_t>(m_height) : 0;
-    if (m_cells.size() != expected || (!m_flips.empty() && m_flips.size() != expected)) {
+    // A grid its cells do not fill (a hand-made 100000 x 100000 with a few cells) would still be
+    // walked cell by cell by everything that outlines or draws it.
+    if (m_cells.size() != expected) {
         Debug::LogError("Tilemap '" + name() + "': " + std::to_string(m_cells.size()) + " cells for a " +
-                        std::to_string(m_width) + " x " + std::to_string(m_height) + " grid");
-        // A grid its cells do not fill (a hand-made 100000 x 100000 with a few cells) would still be
-        // walked cell by cell by everything that outlines or draws it.
-        if (m_cells.size() != expected) {
-            Debug::LogError("Tilemap '" + name() + "': the layer is left empty");
-            m_width = m_height = 0;
-            m_cells.clear();
-        }
+                        std::to_string(m_width) + " x " + std::to_string(m_height) + " grid; the layer is left empty");
+        m_width = m_height = 0;
+        m_cells.clear();
         m_flips.clear();
+    } else if (!m_flips.empty() && m_flips.size() != expected) {
+        Debug::LogError("Tilemap '" + name() + "': " + std::to_string(m_flips.size()) + " flips for " +
+                        std::to_string(expected) + " cells");
     }
     for (int palette : m_cells)
         if (palette < 0 || palette > static_cast<int>(m_tiles.size())) {

@@ -11,7 +11,8 @@
 // Document fields: width, height, cellSize, origin, collision, sortingOrder, tilesets, tiles
 // (the palette of tiles used by this layer), cells (width × height palette numbers, row by row
 // from the bottom row, 0 for an empty cell and n for tiles[n - 1]) and flips (empty when no cell
-// is flipped, else one TileFlip mask per cell).
+// is flipped, else one TileFlip mask per cell). Cells that do not fill the grid are an error when
+// the layer wakes, and the layer is left empty (0 × 0).
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

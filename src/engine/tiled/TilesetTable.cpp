@@ -139,7 +139,8 @@ TilesetTable::Entry& TilesetTable::Load(size_t index, const std::string& place) 
             m_map.Fail(place, what + " is in Tiled's XML format; save it as a JSON tileset (.tsj)");
         const auto name = JoinAssetPath(m_map.directory(), e.reference);
         if (!name) m_map.Fail(place, what + " lies outside the asset root");
-        if (!Resources::Resolve(*name)) m_map.Fail(place, what + " not found (looked for " + *name + " in the asset root)");
+        if (!Resources::Resolve(*name))
+            m_map.Fail(place, what + " not found (looked for " + *name + " in the asset root)");
         const auto text = Resources::LoadText(*name);
         if (!text) m_map.Fail(place, what + " could not be read");
         JsonDocument parsed = ParseJsonDocument(*text, what);

@@ -140,6 +140,12 @@ TEST_F(TypeRegistryTest, FieldsRoundTripThroughJson) {
     EXPECT_EQ(m_probe->peer.get(), m_other->GetComponent<ReflectProbe>());
 }
 
+// One binding of the probe's SetCount with a constant argument.
+json WithArgument(json argument) {
+    return json::array(
+        {{{"target", "Other"}, {"component", "ReflectProbe"}, {"operation", "SetCount"}, {"argument", argument}}});
+}
+
 TEST_F(TypeRegistryTest, ValueThatDoesNotFitIsRefusedWithAReason) {
     struct Case {
         const char* field;
@@ -170,12 +176,8 @@ TEST_F(TypeRegistryTest, ValueThatDoesNotFitIsRefusedWithAReason) {
         {"mode", 2.0, "expected a whole number"},
         {"steps", {1, 2.5}, "[1]: expected a whole number, not 2.5"},
         {"speed", 1e300, "expected a number that a float holds, not 1e+300"},
-        {"changed",
-         json::parse(R"([{"target": "Other", "component": "ReflectProbe", "operation": "SetCount", "argument": 1e300}])"),
-         "binding 0: argument 1e+300 is beyond a number (float)"},
-        {"changed",
-         json::parse(R"([{"target": "Other", "component": "ReflectProbe", "operation": "SetCount", "argument": 4294967296}])"),
-         "binding 0: argument 4294967296 is beyond a whole number (int)"},
+        {"changed", WithArgument(json::parse("1e300")), "binding 0: argument 1e+300 is beyond a number (float)"},
+        {"changed", WithArgument(4294967296LL), "binding 0: argument 4294967296 is beyond a whole number (int)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + c.value.dump());

@@ -581,9 +581,8 @@ TEST_F(TiledMapConverterTest, TilemapWhoseCellsDoNotFillItsGridIsLeftEmpty) {
     ASSERT_NE(map, nullptr);
     m_engine.RunFrame(0.02f);
 
-    ASSERT_EQ(m_errors.size(), 2u);
-    EXPECT_EQ(m_errors[0], "Tilemap 'Ground': 1 cells for a 100000 x 100000 grid");
-    EXPECT_EQ(m_errors[1], "Tilemap 'Ground': the layer is left empty");
+    ASSERT_EQ(m_errors.size(), 1u);
+    EXPECT_EQ(m_errors[0], "Tilemap 'Ground': 1 cells for a 100000 x 100000 grid; the layer is left empty");
     ASSERT_EQ(map->width(), 0);
     EXPECT_EQ(map->height(), 0);
     EXPECT_EQ(map->GetTile({99999, 99999}), nullptr);
