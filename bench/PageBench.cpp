@@ -5,14 +5,14 @@
 // and its rig and page bounds, the sketch of the tiles, the fall guard, the HUD, the event
 // system), so it is the frame a headless run of the game pays.
 
-#include "levels/LevelTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
-#include "engine/core/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "levels/LevelTemplate.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>

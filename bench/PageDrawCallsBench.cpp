@@ -1,17 +1,17 @@
 // Draw calls and the cost of drawing a frame of every page in the page plan, through a software
 // renderer (no display needed). The counters report the figure that the batching keeps small.
 
-#include "levels/LevelTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Template.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Template.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer2D.h"
 #include "levels/GameConfigs.h"
+#include "levels/LevelTemplate.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

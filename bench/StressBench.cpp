@@ -4,14 +4,14 @@
 // by side. Target: the frame at most 2x the bare step. BM_StressFrameWithLevel adds the shared
 // level template, as the game loads a page (see PageBench.cpp).
 
-#include "levels/LevelTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
-#include "engine/core/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "levels/LevelTemplate.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>

@@ -34,9 +34,7 @@ inline void Setup() {
     PlayerPrefs::Open(Root().parent_path() / "prefs.json");
 }
 
-inline std::string_view Text(const uint8_t* data, size_t size) {
-    return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view Text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 // Writes the input over `relative` (a path under the asset root).
 inline void WriteAsset(const std::string& relative, std::string_view text) {

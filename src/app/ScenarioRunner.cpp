@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/JsonMath.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
@@ -12,7 +13,6 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/Input.h"
 
 #include <nlohmann/json.hpp>
 
@@ -84,8 +84,7 @@ OperationArg ParseArg(const std::string& s) {
         if (used == s.size()) return i;
         const float f = std::stof(s, &used);
         if (used == s.size()) return f;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return s;
 }
 
@@ -206,7 +205,8 @@ struct ScenarioRunner::Impl {
             if (!additive) Expect(w, 2, 2, "scene NAME | scene add NAME");
             const std::string& name = w.back();
             const LoadSceneMode mode = additive ? LoadSceneMode::Additive : LoadSceneMode::Single;
-            if (!Engine::Instance().scenes().LoadScene(name, mode)) throw LineError{"scene '" + name + "' could not be loaded"};
+            if (!Engine::Instance().scenes().LoadScene(name, mode))
+                throw LineError{"scene '" + name + "' could not be loaded"};
             return RunFrames(1);
         }
         if (cmd == "spawn") {
@@ -243,12 +243,16 @@ struct ScenarioRunner::Impl {
         if (cmd == "touch") {
             Expect(w, 5, 5, "touch down|move|up ID X Y");
             const std::string& phase = w[1];
-            if (phase != "down" && phase != "move" && phase != "up") throw LineError{"usage: touch down|move|up ID X Y"};
+            if (phase != "down" && phase != "move" && phase != "up")
+                throw LineError{"usage: touch down|move|up ID X Y"};
             const long id = ParseCount(w[2], "the finger id");
             const Vector2 at{ParseFloat(w[3], "x"), ParseFloat(w[4], "y")};
             input.SetTouchSupported(true);
             input.QueueTouch(static_cast<int>(id),
-                             phase == "down" ? TouchPhase::Began : phase == "move" ? TouchPhase::Moved : TouchPhase::Ended, at);
+                             phase == "down"   ? TouchPhase::Began
+                             : phase == "move" ? TouchPhase::Moved
+                                               : TouchPhase::Ended,
+                             at);
             return true;
         }
         if (cmd == "mouse") {
@@ -267,7 +271,8 @@ struct ScenarioRunner::Impl {
                 if (!go) throw LineError{"no object '" + w[1] + "'"};
                 line["object"] = w[1];
                 line["field"] = w[2];
-                line["value"] = Line::parse(ReadField(*go, w[2]).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+                line["value"] =
+                    Line::parse(ReadField(*go, w[2]).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
             }
             Emit(line);
             return true;

@@ -9,19 +9,20 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Input.h"
 #include "engine/core/Template.h"
 #include "engine/platform/ImGuiPass.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 
+#include <unistd.h>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -31,12 +32,12 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
 constexpr const char* k_Usage =
-    "usage: folio [--scenario FILE] [--screenshot FILE [--frames N]] [--assets DIR] [--prefs FILE] [--seed N] [--touch]\n"
+    "usage: folio [--scenario FILE] [--screenshot FILE [--frames N]] [--assets DIR] [--prefs FILE] [--seed N] "
+    "[--touch]\n"
     "       folio --headless --scenario FILE [--assets DIR] [--prefs FILE] [--seed N]\n"
     "  --headless         run without a window or audio device, at a fixed frame time\n"
     "  --scenario FILE    play a scenario file (.scn) and print requested state as JSON lines\n"
@@ -161,7 +162,8 @@ void StartFirstPage() {
 // a fixed one, as fast as it goes, while taking a screenshot.
 void RunWindowLoop(folio::Engine& engine, const folio::SdlPlatform& platform, bool fixedFrames) {
     using Clock = std::chrono::steady_clock;
-    const auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(platform.refreshInterval()));
+    const auto budget =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(platform.refreshInterval()));
     Clock::time_point last = Clock::now();
     while (!folio::Application::IsQuitRequested()) {
         const Clock::time_point start = Clock::now();

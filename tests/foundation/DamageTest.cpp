@@ -7,9 +7,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/core/Template.h"
 #include "foundation/PersistentDataManager.h"
 
 #include "support/LogCapture.h"
@@ -215,8 +215,11 @@ TEST(Damage, ValuesSetInCodeThatNoDocumentCouldGiveAreReplacedByZero) {
         {"negative damage", [](Damageable&) {}, [](Damager& d) { d.damage = -1; }, 5,
          "Damager on 'Hazard': damage must be 0 or more, not -1; 0 is used"},
         // Off the box's centre, where a box of no size does not reach.
-        {"box of negative size", [](Damageable&) {}, [](Damager& d) { d.size = {-2.5f, -1}; }, 5,
-         "Damager on 'Hazard': size must be 0 or more across and up, not [-2.5,-1.0]; (0, 0) is used"},
+        {"box of negative size", [](Damageable&) {},
+         [](Damager& d) {
+             d.size = {-2.5f, -1};
+         },
+         5, "Damager on 'Hazard': size must be 0 or more across and up, not [-2.5,-1.0]; (0, 0) is used"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,7 +241,7 @@ TEST(Damage, HitBoxSitsInFrontOfTheSpriteAndScalesWithTheObject) {
     };
     const Case cases[] = {
         {true, false, false, 1, true}, {true, false, true, 1, false}, {true, true, true, 1, true},
-        {true, true, false, 1, false}, {false, false, true, 1, true},  {true, false, true, 2, false},
+        {true, true, false, 1, false}, {false, false, true, 1, true}, {true, false, true, 2, false},
     };
     for (const Case& c : cases) {
         DamageScene scene;
@@ -255,8 +258,8 @@ TEST(Damage, HitBoxSitsInFrontOfTheSpriteAndScalesWithTheObject) {
         });
         sprite->flipX = c.flippedLater;
         scene.Frames(1);
-        const auto where = ::testing::Message() << c.followFacing << c.flippedAtCreation << c.flippedLater << " x"
-                                                << c.scale;
+        const auto where = ::testing::Message()
+                           << c.followFacing << c.flippedAtCreation << c.flippedLater << " x" << c.scale;
         EXPECT_EQ(right->CurrentHealth(), c.hitsRight ? 4 : 5) << where;
         EXPECT_EQ(left->CurrentHealth(), c.hitsRight ? 5 : 4) << where;
     }
@@ -297,8 +300,10 @@ TEST(Damage, OnlyHittableLayersAndTriggersWhenAskedCountAsHits) {
         bool trigger, canHitTriggers, hit;
     };
     const Case cases[] = {
-        {"Player", false, false, true}, {"Platform", false, false, false},
-        {"Player", true, false, false}, {"Player", true, true, true},
+        {"Player", false, false, true},
+        {"Platform", false, false, false},
+        {"Player", true, false, false},
+        {"Player", true, true, true},
     };
     for (const Case& c : cases) {
         DamageScene scene;

@@ -48,7 +48,8 @@ TEST(RandomAudioPlayer, DrawsFromTheSurfaceListElseTheDefault) {
         for (int i = 0; i < 8; ++i) {
             steps.player->PlayRandomSound(*c.surface ? &tile : nullptr);
             const std::string& drawn = steps.player->lastClip()->name();
-            EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), drawn), c.allowed.end()) << c.surface << " " << drawn;
+            EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), drawn), c.allowed.end())
+                << c.surface << " " << drawn;
         }
     }
     EXPECT_GT(steps.source->oneShotCount(), 1);

@@ -81,7 +81,8 @@ TEST(SceneLinkedSMB, VisitRunsPostEnterThenUpdatesThenPreExit) {
     f.Step(3);
     f.animator->SetTrigger("Go");
     f.Step(5);
-    const std::vector<std::string> a = {"Enter", "PostEnter", "Update", "Update", "PreExit", "From", "From", "From", "Exit"};
+    const std::vector<std::string> a = {"Enter", "PostEnter", "Update", "Update", "PreExit",
+                                        "From",  "From",      "From",   "Exit"};
     EXPECT_EQ(f.Of("A"), a);
     // B hears the transition into it, then its post-enter, and its no-transition updates
     // only from the update after that.

@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 struct StickCase {
     const char* name;
-    float x, y;            // the left stick, held from rest
-    float settingsZone;    // the dead zone in the settings the game runs with; 0 for the shipped ones
+    float x, y;          // the left stick, held from rest
+    float settingsZone;  // the dead zone in the settings the game runs with; 0 for the shipped ones
     bool walks;
 };
 void PrintTo(const StickCase& c, std::ostream* os) { *os << c.name; }
@@ -62,14 +62,13 @@ TEST_P(ControllerStick, WalksJunoAndTakesOverOnlyPastTheDeadZone) {
     EXPECT_EQ(run.Dump("PlayerInput", "PlayerInput.inputType").get<int>(), c.walks ? k_Controller : k_MouseAndKeyboard);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pushes, ControllerStick,
-    ::testing::Values(StickCase{"GentlePush", 0.3f, 0, 0, true},
-                      StickCase{"InsideTheDeadZone", 0.1f, 0, 0, false},
-                      // 0.17 long: past the zone as a whole, though each part alone is inside it.
-                      StickCase{"DiagonalEachPartInside", 0.12f, 0.12f, 0, true},
-                      StickCase{"InsideAWiderZoneFromTheSettings", 0.3f, 0, 0.35f, false}),
-    [](const ::testing::TestParamInfo<StickCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pushes, ControllerStick,
+                         ::testing::Values(StickCase{"GentlePush", 0.3f, 0, 0, true},
+                                           StickCase{"InsideTheDeadZone", 0.1f, 0, 0, false},
+                                           // 0.17 long: past the zone as a whole, though each part alone is inside it.
+                                           StickCase{"DiagonalEachPartInside", 0.12f, 0.12f, 0, true},
+                                           StickCase{"InsideAWiderZoneFromTheSettings", 0.3f, 0, 0.35f, false}),
+                         [](const ::testing::TestParamInfo<StickCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace folio

@@ -107,7 +107,7 @@ TEST_F(InputAxisTest, TouchJoystickSidewaysGivesDirectionAndStrength) {
         float joystick, value, multiplier;
     };
     const Case cases[] = {
-        {0.3f, 1.0f, 0.6f},   {0.08f, 0.0f, 0.16f}, {0.05f, 0.0f, 1.0f},    {0.5f, 1.0f, 1.0f},
+        {0.3f, 1.0f, 0.6f},    {0.08f, 0.0f, 0.16f}, {0.05f, 0.0f, 1.0f},      {0.5f, 1.0f, 1.0f},
         {-0.35f, -1.0f, 0.7f}, {0.1f, 1.0f, 0.2f},   {0.3999f, 1.0f, 0.7998f}, {0.4f, 1.0f, 1.0f},
     };
     for (const Case& c : cases) {

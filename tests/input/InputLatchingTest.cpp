@@ -32,7 +32,8 @@ Rig MakeRig() {
 }
 
 int Count(const std::vector<ButtonSample>& samples, bool ButtonSample::*state) {
-    return static_cast<int>(std::count_if(samples.begin(), samples.end(), [&](const ButtonSample& s) { return s.*state; }));
+    return static_cast<int>(
+        std::count_if(samples.begin(), samples.end(), [&](const ButtonSample& s) { return s.*state; }));
 }
 
 TEST(InputLatching, PressAndReleaseReachTheStepsOfTheFirstSteppingFrameAfter) {

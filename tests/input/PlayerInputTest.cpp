@@ -20,10 +20,9 @@ using inputtest::FakeTouch;
 using inputtest::LogRecorder;
 using inputtest::StatesOf;
 
-constexpr InputButton PlayerInput::*k_Buttons[] = {&PlayerInput::Pause,    &PlayerInput::Interact,
-                                                   &PlayerInput::MeleeAttack, &PlayerInput::RangedAttack,
-                                                   &PlayerInput::FireMain, &PlayerInput::FireSecondary,
-                                                   &PlayerInput::Jump};
+constexpr InputButton PlayerInput::*k_Buttons[] = {
+    &PlayerInput::Pause,    &PlayerInput::Interact,      &PlayerInput::MeleeAttack, &PlayerInput::RangedAttack,
+    &PlayerInput::FireMain, &PlayerInput::FireSecondary, &PlayerInput::Jump};
 
 class PlayerInputTest : public ::testing::Test {
 protected:

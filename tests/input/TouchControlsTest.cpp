@@ -9,11 +9,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -171,18 +171,37 @@ TEST_F(TouchControlsTest, TouchesResolveIntoShotsOnceTheTapWindowCloses) {
         {"a tap", {Down(0, k_A), Up(0, k_A)}, true, false, "SingleTap"},
         {"a finger resting 0.4 s", {Down(0, k_A), Wait(0.4f), Up(0, k_A)}, true, false, "SingleTap"},
         {"a double tap, the second one elsewhere",
-         {Down(0, k_A), Up(0, k_A), Wait(0.05f), Down(0, k_B), Up(0, k_B)}, false, true, "DoubleTap"},
+         {Down(0, k_A), Up(0, k_A), Wait(0.05f), Down(0, k_B), Up(0, k_B)},
+         false,
+         true,
+         "DoubleTap"},
         {"two fingers tapping in turn", {Down(0, k_A), Up(0, k_A), Down(1, k_B), Up(1, k_B)}, false, true, "DoubleTap"},
-        {"a triple tap", {Down(0, k_A), Up(0, k_A), Down(0, k_A), Up(0, k_A), Down(0, k_A), Up(0, k_A)}, false, false,
+        {"a triple tap",
+         {Down(0, k_A), Up(0, k_A), Down(0, k_A), Up(0, k_A), Down(0, k_A), Up(0, k_A)},
+         false,
+         false,
          "More than 2 taps -> do nothing"},
         {"a tap of the second finger while the first steers",
-         {Down(0, k_Stick), Move(0, k_Stick + Vector2{30, 0}), Down(1, k_A), Up(1, k_A)}, true, false, "SingleTap"},
-        {"a third finger's press beside a tap", {Down(0, k_A), Down(2, k_B), Up(2, k_B), Up(0, k_A)}, true, false,
+         {Down(0, k_Stick), Move(0, k_Stick + Vector2{30, 0}), Down(1, k_A), Up(1, k_A)},
+         true,
+         false,
+         "SingleTap"},
+        {"a third finger's press beside a tap",
+         {Down(0, k_A), Down(2, k_B), Up(2, k_B), Up(0, k_A)},
+         true,
+         false,
          "SingleTap"},
         {"a finger resting 0.6 s", {Down(0, k_A), Wait(0.6f), Up(0, k_A)}, false, false, nullptr},
-        {"a drag just past the threshold", {Down(0, k_A), Move(0, k_A + Vector2{12, 0}), Up(0, k_A + Vector2{12, 0})},
-         false, false, nullptr},
-        {"a finger lifted as it crosses the threshold", {Down(0, k_A), Up(0, k_A + Vector2{15, 0})}, false, false, nullptr},
+        {"a drag just past the threshold",
+         {Down(0, k_A), Move(0, k_A + Vector2{12, 0}), Up(0, k_A + Vector2{12, 0})},
+         false,
+         false,
+         nullptr},
+        {"a finger lifted as it crosses the threshold",
+         {Down(0, k_A), Up(0, k_A + Vector2{15, 0})},
+         false,
+         false,
+         nullptr},
         {"a third finger's tap", {Down(2, k_A), Up(2, k_A)}, false, false, nullptr},
     };
     const char* const resolutions[] = {"SingleTap", "DoubleTap", "More than 2 taps -> do nothing"};

@@ -166,7 +166,8 @@ TEST(ChapterOnePages, DogEaredCornerTurnsAFallIntoARiseOntoTheCorner) {
     const auto end = run.Dump("Juno", "transform.position", 3);
     ExpectInside(end, k_Page1_5Exit);
     EXPECT_NEAR(end[1].get<float>(), 11, 0.02);
-    EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);    ExpectRated(run, 3, "Portals - 2/2");
+    EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
+    ExpectRated(run, 3, "Portals - 2/2");
 }
 
 }  // namespace

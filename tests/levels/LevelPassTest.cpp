@@ -22,8 +22,8 @@ TEST(LevelPass, StarsComeFromTheTimeUsed) {
         int limit, minTime, remaining, stars;
     };
     const Case cases[] = {
-        {180, 20, 160, 3}, {180, 20, 159, 2}, {180, 20, 120, 2}, {180, 20, 100, 1}, {180, 20, 79, 0},
-        {180, 0, 180, 3},  {180, 0, 179, 0},
+        {180, 20, 160, 3}, {180, 20, 159, 2}, {180, 20, 120, 2}, {180, 20, 100, 1},
+        {180, 20, 79, 0},  {180, 0, 180, 3},  {180, 0, 179, 0},
     };
     for (const Case& c : cases) {
         Engine engine;

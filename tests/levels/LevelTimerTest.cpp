@@ -108,7 +108,8 @@ TEST(LevelTimer, StandsStillWhileTheNextPageIsComingIn) {
     page.Frames(2);
     const float left = timer->timer;
     SceneController& controller = SceneController::Instance();
-    controller.StartCoroutine(controller.Transition("Sandbox", false, DestinationTag::A, TransitionType::DifferentZone));
+    controller.StartCoroutine(
+        controller.Transition("Sandbox", false, DestinationTag::A, TransitionType::DifferentZone));
     page.Frames(30);
     EXPECT_EQ(timer->timer, left);
 }
@@ -131,7 +132,8 @@ TEST(LevelFailureController, RetryAtOnceWithHeartsLeftElseAfterTheNextHeart) {
         page.Frames(1);
         page.juno->health = heartsLeft;
         if (heartsLeft == 0)
-            PlayerPrefs::SetString(PlayerCharacterBase::k_HealthRegenTimeKey, WallClock::FormatLocal(now + std::chrono::seconds(75)));
+            PlayerPrefs::SetString(PlayerCharacterBase::k_HealthRegenTimeKey,
+                                   WallClock::FormatLocal(now + std::chrono::seconds(75)));
         GameObject* screen = GameObject::Create("Screen");
         screen->SetActive(false);
         auto* button = GameObject::Create("Retry", screen->transform())->AddComponent<Button>();

@@ -8,18 +8,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/core/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/ObjectTeleporter.h"
-#include "player/PlayerCharacter.h"
 #include "input/PlayerInput.h"
 #include "levels/TransitionPoint.h"
+#include "player/PlayerCharacter.h"
 #include "ui/OptionUI.h"
 #include "ui/ScreenFader.h"
 
@@ -70,8 +70,12 @@ protected:
     }
     std::string Active() { return engine_.scenes().activeScene().name(); }
     static std::string CardText(const char* part) {
-        return GameObject::Find("ScreenFader")->transform()->Find(std::string("Loading/Card/") + part)
-            ->gameObject()->GetComponent<Text>()->text;
+        return GameObject::Find("ScreenFader")
+            ->transform()
+            ->Find(std::string("Loading/Card/") + part)
+            ->gameObject()
+            ->GetComponent<Text>()
+            ->text;
     }
 
     LogCapture log_;
@@ -209,7 +213,8 @@ TEST_F(SceneTransitionTest, ALostPageWithNoHeartLeftCannotBeRestartedFromAnyMenu
     ASSERT_EQ(juno->Health(), 0);
     GameObject::Find("UILevelFailed")->GetComponent<OptionUI>()->RestartLevel();
     EXPECT_FALSE(SceneController::Transitioning());
-    EXPECT_FALSE(GameObject::Find("UILevelFailed/LevelFailCanvas/Card/TryAgainButton")->GetComponent<Button>()->interactable);
+    EXPECT_FALSE(
+        GameObject::Find("UILevelFailed/LevelFailCanvas/Card/TryAgainButton")->GetComponent<Button>()->interactable);
 }
 
 TEST_F(SceneTransitionTest, ALostPageOpensNoPagePassedScreen) {

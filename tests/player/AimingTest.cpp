@@ -130,7 +130,7 @@ TEST(AimTest, BeamShowsAfterAFifthOfASecondHeldAndGoesOnRelease) {
     level.Frames(3);  // 0.24 s
     ASSERT_TRUE(level.BeamShown());
     const BeamHelper& beam = *BeamHelper::Instance();
-    EXPECT_NEAR(beam.endPosition.x, 6, 1e-3);  // the wall's face
+    EXPECT_NEAR(beam.endPosition.x, 6, 1e-3);    // the wall's face
     EXPECT_NEAR(beam.startPosition.x, 2, 1e-3);  // 2 units out from the muzzle
     EXPECT_EQ(beam.TextureRepeats(), 4);
     EXPECT_TRUE(level.juno->portalBulletSpawnPoint->activeSelf());

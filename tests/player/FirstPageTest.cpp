@@ -15,8 +15,8 @@ TEST(FirstPage, WalkthroughReachesTheFarWall) {
         const char* scenario;
         const char* args;
     };
-    for (const Case c : {Case{"tests/scenarios/page1_1_walkthrough.scn", ""},
-                         Case{"tests/scenarios/page1_1_touch.scn", "--touch"}}) {
+    for (const Case c :
+         {Case{"tests/scenarios/page1_1_walkthrough.scn", ""}, Case{"tests/scenarios/page1_1_touch.scn", "--touch"}}) {
         SCOPED_TRACE(c.scenario);
         const auto run = RunFolioFile(c.scenario, c.args);
         ASSERT_EQ(run.status, 0) << run.err;

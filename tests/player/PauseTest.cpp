@@ -12,10 +12,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/core/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"

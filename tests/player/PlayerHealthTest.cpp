@@ -11,12 +11,12 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
-#include "engine/core/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/CharacterController2D.h"
@@ -121,14 +121,14 @@ protected:
 TEST_F(PlayerHealthTest, HeartsDueWhileTheGameWasClosedAreCreditedAtStart) {
     struct Case {
         const char* name;
-        std::optional<int> stored;      // "PlayerHealth"; none: first run
+        std::optional<int> stored;         // "PlayerHealth"; none: first run
         std::optional<int> dueSecondsAgo;  // "PlayerHealthRegenTime" relative to start; none: never written
-        int hearts;                       // at once
+        int hearts;                        // at once
         std::string logLine;
-        std::optional<int> nextDueIn;     // the due time written at start, seconds from start
-        int heartsLater;                  // after `laterSeconds` of play
+        std::optional<int> nextDueIn;  // the due time written at start, seconds from start
+        int heartsLater;               // after `laterSeconds` of play
         float laterSeconds;
-        int startFractionMs = 0;        // the start's part of a second
+        int startFractionMs = 0;  // the start's part of a second
     };
     const Case cases[] = {
         {"FirstRun", std::nullopt, std::nullopt, 5, "", std::nullopt, 5, 1},
@@ -191,8 +191,8 @@ TEST_F(PlayerHealthTest, StoredHeartsAndDueTimesOutOfAnySaneRangeAreSetRightAtSt
         {"DueInTheYear3000", 2, text("1/1/3000 12:00:00 AM"), 3, k_NoTime, 59},
         {"DueInTheYear1900", 2, text("1/1/1900 12:00:00 AM"), 3, k_NoTime, 59},
         {"DueBeforeTheGameExisted", 2, text("6/1/1999 12:00:00 PM"), 3, k_NoTime, 59},
-        {"DueADayAhead", 2, [](WallClock::TimePoint start) { return Due(start + std::chrono::hours(24)); }, 3,
-         k_NoTime, 59},
+        {"DueADayAhead", 2, [](WallClock::TimePoint start) { return Due(start + std::chrono::hours(24)); }, 3, k_NoTime,
+         59},
         {"DueInAYearOfElevenDigits", 2, text("1/1/99999999999 12:00:00 AM"), 3, "is not a date and time", 59},
         {"TheLargestInt", 2147483647, nullptr, 5, "hearts are out of 0 to 5", 0},
         {"TheLargestIntWithHeartsDue", 2147483647,

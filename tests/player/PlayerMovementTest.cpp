@@ -6,9 +6,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/core/Input.h"
 #include "foundation/CharacterController2D.h"
 #include "foundation/Damageable.h"
 #include "input/PlayerInputBase.h"
@@ -184,7 +184,7 @@ TEST(PlayerMovement, AJumpPeaksWhereTheLoopTakesIt) {
     struct Case {
         const char* name;
         int heldFrames;  // with Space down, one physics step each
-        float apex;     // units above the floor
+        float apex;      // units above the floor
         int stepsToApex;
     };
     const Case cases[] = {

@@ -2,18 +2,18 @@
 
 #include "player/Pushable.h"
 
+#include "../portals/PortalTestLevel.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Template.h"
 #include "engine/core/Input.h"
+#include "engine/core/Template.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "player/PlayerCharacterBase.h"
-#include "../portals/PortalTestLevel.h"
 
 #include "support/JunoOnAFloor.h"
 
@@ -70,8 +70,8 @@ TEST(Pushing, NeedsInputTowardsTheCrate) {
         KeyCode key;
         bool pushes;
     };
-    const Case cases[] = {{1.5f, KeyCode::D, true}, {-1.5f, KeyCode::A, true}, {1.5f, KeyCode::A, false},
-                          {-1.5f, KeyCode::D, false}};
+    const Case cases[] = {
+        {1.5f, KeyCode::D, true}, {-1.5f, KeyCode::A, true}, {1.5f, KeyCode::A, false}, {-1.5f, KeyCode::D, false}};
     for (const auto& c : cases) {
         CrateLevel level;
         Pushable* crate = CrateLevel::Crate({c.crateX, 0.5f});
@@ -217,8 +217,8 @@ TEST(Crate, InWaterNoLongerMovesSideways) {
     water->GetComponent<BoxCollider2D>()->SetSize({4, 1});
     Pushable* crate = CrateLevel::Crate({3, 0.5f});
     level.Frames(5);
-    EXPECT_TRUE(HasConstraint(crate->GetComponent<Rigidbody2D>()->constraints(),
-                              RigidbodyConstraints2D::FreezePositionX));
+    EXPECT_TRUE(
+        HasConstraint(crate->GetComponent<Rigidbody2D>()->constraints(), RigidbodyConstraints2D::FreezePositionX));
     crate->Move({1, 0});
     EXPECT_FLOAT_EQ(X(crate), 3);
     crate->GetComponent<Rigidbody2D>()->SetVelocity({5, 0});
@@ -274,8 +274,9 @@ TEST(Crate, OnlyWaterThereWhenItArrivesStopsIt) {
         CrateLevel level(-5);
         Pushable* crate = c.arrange();
         level.Frames(5);
-        EXPECT_EQ(HasConstraint(crate->GetComponent<Rigidbody2D>()->constraints(), RigidbodyConstraints2D::FreezePositionX),
-                  c.stops)
+        EXPECT_EQ(
+            HasConstraint(crate->GetComponent<Rigidbody2D>()->constraints(), RigidbodyConstraints2D::FreezePositionX),
+            c.stops)
             << c.name;
     }
 }

@@ -57,7 +57,7 @@ float LastExitSpeed(const testsupport::LogCapture& log) {
 // behind the portal must not stop it first.
 TEST(PortalPassage, ACrateDroppedOntoAFloorPortalKeepsItsFallingSpeed) {
     struct Case {
-        float height;  // of the crate's bottom above the floor, at rest
+        float height;    // of the crate's bottom above the floor, at rest
         float downward;  // starting speed, units per second
         float exit;
     };
@@ -87,35 +87,35 @@ TEST(PortalPassage, ACrateDroppedOntoAFloorPortalKeepsItsFallingSpeed) {
 // in the wall and never opens a portal on top of it.
 TEST(PortalPassage, EveryShotIntoAWallPortalPasses) {
     for (float speed : {5.0f, 20.0f})
-    for (int i = 0; i < 20; ++i) {
-        // One step of flight, in 20 parts.
-        const float wallX = 6 + speed * k_Dt * static_cast<float>(i) / 20;
-        Engine engine;
-        Instantiate(Template::Load("PortalHolder"));
-        PortalHolder* holder = PortalHolder::Instance();
-        PortalLevel::Wall({-6, -2}, {6, 0});
-        PortalLevel::Wall({wallX, -2}, {wallX + 2, 10});
-        holder->SpawnPortal({wallX, 3}, {-1, 0}, true);
-        holder->SpawnPortal({-3, 0}, {0, 1}, false);
-        const Vector3 mainAt = holder->GetMainPortal()->transform()->position();
+        for (int i = 0; i < 20; ++i) {
+            // One step of flight, in 20 parts.
+            const float wallX = 6 + speed * k_Dt * static_cast<float>(i) / 20;
+            Engine engine;
+            Instantiate(Template::Load("PortalHolder"));
+            PortalHolder* holder = PortalHolder::Instance();
+            PortalLevel::Wall({-6, -2}, {6, 0});
+            PortalLevel::Wall({wallX, -2}, {wallX + 2, 10});
+            holder->SpawnPortal({wallX, 3}, {-1, 0}, true);
+            holder->SpawnPortal({-3, 0}, {0, 1}, false);
+            const Vector3 mainAt = holder->GetMainPortal()->transform()->position();
 
-        GameObject* bullet = Instantiate(Template::Load("PortalBullet"), {0, 3, 0});
-        bullet->GetComponent<PortalBullet>()->isMainPortal = false;
-        bullet->SetActive(true);
-        bullet->GetComponent<Rigidbody2D>()->SetVelocity({speed, 0});
-        if (PlayerCharacter* juno = PlayerCharacter::PlayerInstance()) juno->bulletSpeed = speed;
-        auto* portable = bullet->GetComponent<Portable>();
-        for (int f = 0; f < 150 && portable->exitPortal != Portable::ExitPortal::Secondary; ++f)
-            engine.RunFrame(k_Dt);
+            GameObject* bullet = Instantiate(Template::Load("PortalBullet"), {0, 3, 0});
+            bullet->GetComponent<PortalBullet>()->isMainPortal = false;
+            bullet->SetActive(true);
+            bullet->GetComponent<Rigidbody2D>()->SetVelocity({speed, 0});
+            if (PlayerCharacter* juno = PlayerCharacter::PlayerInstance()) juno->bulletSpeed = speed;
+            auto* portable = bullet->GetComponent<Portable>();
+            for (int f = 0; f < 150 && portable->exitPortal != Portable::ExitPortal::Secondary; ++f)
+                engine.RunFrame(k_Dt);
 
-        EXPECT_EQ(portable->exitPortal, Portable::ExitPortal::Secondary) << speed << ", wall at " << wallX;
-        EXPECT_TRUE(bullet->activeSelf()) << "wall at " << wallX;
-        EXPECT_GT(bullet->GetComponent<Rigidbody2D>()->velocity().y, 4.9f) << "up out of the floor";
-        if (HasFailure()) break;
-        EXPECT_EQ(holder->GetNumberOfPortalsCreated(), 2) << "wall at " << wallX;
-        EXPECT_EQ(holder->GetMainPortal()->transform()->position(), mainAt);
-        PortalHooks::Clear();
-    }
+            EXPECT_EQ(portable->exitPortal, Portable::ExitPortal::Secondary) << speed << ", wall at " << wallX;
+            EXPECT_TRUE(bullet->activeSelf()) << "wall at " << wallX;
+            EXPECT_GT(bullet->GetComponent<Rigidbody2D>()->velocity().y, 4.9f) << "up out of the floor";
+            if (HasFailure()) break;
+            EXPECT_EQ(holder->GetNumberOfPortalsCreated(), 2) << "wall at " << wallX;
+            EXPECT_EQ(holder->GetMainPortal()->transform()->position(), mainAt);
+            PortalHooks::Clear();
+        }
 }
 
 }  // namespace

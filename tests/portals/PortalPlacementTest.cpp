@@ -3,8 +3,8 @@
 
 #include "PortalTestLevel.h"
 
-#include "engine/core/Template.h"
 #include "engine/core/Input.h"
+#include "engine/core/Template.h"
 #include "engine/render/SpriteRenderer.h"
 #include "portals/PortalBullet.h"
 
@@ -31,14 +31,15 @@ TEST(PortalPlacement, AnglesSnapToMultiplesOf45FromTwentyTwoDegreesUp) {
     struct Case {
         float angle, snapped;
     };
-    const Case cases[] = {{0, 0},     {21.9f, 0},   {22, 45},   {44, 45},   {66.9f, 45}, {67, 90},
-                          {90, 90},   {180, 180},   {200, 180}, {336, 315}, {337, 360},  {359.9f, 360}};
+    const Case cases[] = {{0, 0},   {21.9f, 0}, {22, 45},   {44, 45},   {66.9f, 45}, {67, 90},
+                          {90, 90}, {180, 180}, {200, 180}, {336, 315}, {337, 360},  {359.9f, 360}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(PortalHolder::SnapAngle(c.angle), c.snapped) << c.angle;
 }
 
 TEST(PortalPlacement, NormalAnglesRunFromZeroTo360) {
     for (double degrees : {0.0, 45.0, 135.0, -23.0, -90.0})
-        EXPECT_NEAR(PortalHolder::NormalAngle(Direction(degrees)), degrees < 0 ? degrees + 360 : degrees, 1e-3) << degrees;
+        EXPECT_NEAR(PortalHolder::NormalAngle(Direction(degrees)), degrees < 0 ? degrees + 360 : degrees, 1e-3)
+            << degrees;
 }
 
 TEST(PortalPlacement, PortalFacesOutOfTheSnappedNormal) {
@@ -71,12 +72,12 @@ TEST(PortalPlacement, SlidesOffAWallEdgeWhenTheOtherSideReachesFarEnough) {
         float x;
     };
     const Case cases[] = {
-        {-5, 5, true, 0},          // room on both sides: no slide
-        {-0.5f, 1.5f, true, 0.6f},  // edge 0.5 left, wall reaches 1.4 right: 3 gaps right
-        {-0.5f, 1.3f, false, 0},    // the wall to the right is too short to take the slide
-        {-1.5f, 0.5f, true, -0.6f}, // the mirror image
-        {-0.3f, 0.3f, false, 0},    // a ledge narrower than the portal
-        {-0.9f, 5, true, 0.2f},     // only the outermost probe fails: one gap
+        {-5, 5, true, 0},            // room on both sides: no slide
+        {-0.5f, 1.5f, true, 0.6f},   // edge 0.5 left, wall reaches 1.4 right: 3 gaps right
+        {-0.5f, 1.3f, false, 0},     // the wall to the right is too short to take the slide
+        {-1.5f, 0.5f, true, -0.6f},  // the mirror image
+        {-0.3f, 0.3f, false, 0},     // a ledge narrower than the portal
+        {-0.9f, 5, true, 0.2f},      // only the outermost probe fails: one gap
     };
     for (const auto& c : cases) {
         PortalLevel level;

@@ -109,9 +109,9 @@ TEST(PortalTransit, PlayerIsSetDownClearOfTheExitSurface) {
         bool facesLeft;
     };
     const Case cases[] = {
-        {90, 0, {0, 0.1f}, {10 + 0.4f + 0.9f, 5 - k_H / 2}, false},     // side wall: diff becomes 0.8 + 0.1
+        {90, 0, {0, 0.1f}, {10 + 0.4f + 0.9f, 5 - k_H / 2}, false},  // side wall: diff becomes 0.8 + 0.1
         {90, 180, {0, 0.1f}, {10 - 0.4f - 0.9f, 5 - k_H / 2}, true},
-        {0, 0, {0.3f, 0.6f}, {10 + 0.4f + 0.6f, 5 - k_H / 2}, false},   // diff past half the width stays
+        {0, 0, {0.3f, 0.6f}, {10 + 0.4f + 0.6f, 5 - k_H / 2}, false},  // diff past half the width stays
         {0, 90, {0.3f, 0.5f}, {10, 5.5f}, false},                      // floor: diff above the exit pivot
         {0, 270, {0.3f, 0.5f}, {10, 5 - k_H - 0.5f}, false},           // ceiling: height plus diff below
         {0, 90, {0.3f, -0.5f}, {10, 5}, false},                        // from below the pivot: no diff
@@ -178,7 +178,8 @@ TEST(PortalTransit, CratesKeepTheirEntrySpeedPlusALittleCappedAt45) {
         TransitLevel level;
         PortalLevel::Put(level.secondary, {10, 5}, 0);
         // Where one step at that velocity ends just inside the trigger.
-        GameObject* crate = level.Passenger("Crate", "Platform", Vector2(-c.velocity.x * portal_test::k_Dt, 0.1f - c.velocity.y * portal_test::k_Dt));
+        GameObject* crate = level.Passenger(
+            "Crate", "Platform", Vector2(-c.velocity.x * portal_test::k_Dt, 0.1f - c.velocity.y * portal_test::k_Dt));
         crate->AddComponent<Portable>();
         crate->SetActive(true);
         auto* body = crate->GetComponent<Rigidbody2D>();

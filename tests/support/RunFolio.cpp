@@ -1,11 +1,11 @@
 #include "support/RunFolio.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace folio::testsupport {
 
@@ -24,8 +24,8 @@ FolioRun RunFolio(const std::string& scenarioText, const std::string& extraArgs)
     fs::create_directories(dir);
     const fs::path scn = dir / "test.scn", err = dir / "stderr.txt";
     std::ofstream(scn) << scenarioText;
-    const std::string cmd = std::string(FOLIO_BINARY) + " --headless --scenario " + scn.string() + " " + extraArgs +
-                            " 2>" + err.string();
+    const std::string cmd =
+        std::string(FOLIO_BINARY) + " --headless --scenario " + scn.string() + " " + extraArgs + " 2>" + err.string();
     FolioRun run;
     FILE* pipe = ::popen(cmd.c_str(), "r");
     std::string out;

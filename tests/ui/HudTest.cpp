@@ -12,11 +12,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
-#include "engine/core/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -98,7 +98,8 @@ TEST(HUD, ThePauseButtonPausesAndDoesNothingMoreWhilePaused) {
 TEST(HUD, ThePauseButtonDoesNothingWhileAMoveBetweenPagesRuns) {
     HudLevel level(true);
     SceneController& controller = SceneController::Instance();
-    controller.StartCoroutine(controller.Transition("Sandbox", false, DestinationTag::A, TransitionType::DifferentZone));
+    controller.StartCoroutine(
+        controller.Transition("Sandbox", false, DestinationTag::A, TransitionType::DifferentZone));
     ASSERT_TRUE(SceneController::Transitioning());
     HUD::Instance()->OnInGameMenuButton();
     EXPECT_FALSE(PlayerCharacter::PlayerInstance()->InPause());

@@ -56,7 +56,11 @@ void PrintTo(const BoundsCase& c, std::ostream* os) { *os << c.name; }
 
 const BoundsCase k_Cases[] = {
     {"OneLayer", [](Page&) {}, Rect{0, 0, 10, 5}},
-    {"ALayerMadeLaterJoins", [](Page& p) { p.tall = Page::Layer("Tall", 4, 8, {12, 0}); }, Rect{0, 0, 16, 8}},
+    {"ALayerMadeLaterJoins",
+     [](Page& p) {
+         p.tall = Page::Layer("Tall", 4, 8, {12, 0});
+     },
+     Rect{0, 0, 16, 8}},
     {"ADestroyedLayerLeaves",
      [](Page& p) {
          p.tall = Page::Layer("Tall", 4, 8, {12, 0});
@@ -71,7 +75,11 @@ const BoundsCase k_Cases[] = {
          p.tall->SetActive(false);
      },
      Rect{0, 0, 10, 5}},
-    {"ALayerTurnedWithTheLevel", [](Page& p) { p.wide->transform()->SetEulerAngles({0, 0, 180}); }, Rect{-10, -5, 10, 5}},
+    {"ALayerTurnedWithTheLevel",
+     [](Page& p) {
+         p.wide->transform()->SetEulerAngles({0, 0, 180});
+     },
+     Rect{-10, -5, 10, 5}},
     {"NoLayerLeft", [](Page& p) { p.wide->SetActive(false); }, std::nullopt},
 };
 

@@ -125,7 +125,10 @@ TEST(SketchTestAutoCamera, NarrowScreensSeeTheWidthOfTheFramedAspect) {
         Vector2 screen;
         float size;
     };
-    const Case cases[] = {{{1024, 768}, 5 * (16.0f / 9) * 0.75f}, {{1920, 1080}, 5}, {{2560, 1080}, 5}, {{1080, 1920}, 5 * (16.0f / 9) * (1920.0f / 1080)}};
+    const Case cases[] = {{{1024, 768}, 5 * (16.0f / 9) * 0.75f},
+                          {{1920, 1080}, 5},
+                          {{2560, 1080}, 5},
+                          {{1080, 1920}, 5 * (16.0f / 9) * (1920.0f / 1080)}};
     for (const Case& c : cases)
         EXPECT_NEAR(AutoCameraSetup::CorrectedOrthographicSize(5, c.screen, {16, 9}), c.size, 1e-4f) << c.screen.x;
 }

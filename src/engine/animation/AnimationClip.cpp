@@ -9,8 +9,7 @@ float AnimationCurve::Evaluate(float position) const {
     if (keys.empty()) return 0;
     if (position <= keys.front().time) return keys.front().value;
     if (position >= keys.back().time) return keys.back().value;
-    auto after = std::upper_bound(keys.begin(), keys.end(), position,
-                                  [](float t, const Key& k) { return t < k.time; });
+    auto after = std::upper_bound(keys.begin(), keys.end(), position, [](float t, const Key& k) { return t < k.time; });
     const Key& b = *after;
     const Key& a = *std::prev(after);
     const float span = b.time - a.time;

@@ -34,9 +34,9 @@ struct AnimationCurve {
 
 struct AnimationClip {
     std::string name;
-    float frameRate = 12;             // sprite frames per second at speed 1
-    std::vector<std::string> frames;  // sprite frame names, shown in order over the clip
-    float length = 1;                 // seconds at speed 1, always > 0
+    float frameRate = 12;                // sprite frames per second at speed 1
+    std::vector<std::string> frames;     // sprite frame names, shown in order over the clip
+    float length = 1;                    // seconds at speed 1, always > 0
     std::vector<AnimationEvent> events;  // sorted by time
     std::vector<AnimationCurve> curves;
 

@@ -124,7 +124,8 @@ int Animator::ParameterIndex(int id, std::string_view paramName, AnimatorParamet
         return -1;
     }
     const AnimatorParameterType actual = m_controller->parameters()[static_cast<size_t>(index)].type;
-    const bool fits = actual == type || (type == AnimatorParameterType::Bool && actual == AnimatorParameterType::Trigger);
+    const bool fits =
+        actual == type || (type == AnimatorParameterType::Bool && actual == AnimatorParameterType::Trigger);
     if (!fits) {
         Warn("parameter " + IdText(id, paramName) + " of controller '" + m_controllerName + "' has another type");
         return -1;

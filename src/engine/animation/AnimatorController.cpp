@@ -181,11 +181,13 @@ private:
         clip.length = Number(node, "length", fallback, place);
         if (clip.length <= 0) Fail(place, "\"length\" must be above 0 seconds");
         const json& events = List(node, "events", place);
-        for (size_t i = 0; i < events.size(); ++i) clip.events.push_back(ReadEvent(events[i], Index(place, "events", i)));
+        for (size_t i = 0; i < events.size(); ++i)
+            clip.events.push_back(ReadEvent(events[i], Index(place, "events", i)));
         std::stable_sort(clip.events.begin(), clip.events.end(),
                          [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
         const json& curves = List(node, "curves", place);
-        for (size_t i = 0; i < curves.size(); ++i) clip.curves.push_back(ReadCurve(curves[i], Index(place, "curves", i)));
+        for (size_t i = 0; i < curves.size(); ++i)
+            clip.curves.push_back(ReadCurve(curves[i], Index(place, "curves", i)));
         m_c.m_clips.push_back(std::move(clip));
     }
 
@@ -243,7 +245,8 @@ private:
             if (layer.FindState(s.shortNameHash) >= 0) Fail(statePlace, "state name '" + s.name + "' is used twice");
             layer.states.push_back(std::move(s));
         }
-        for (size_t i = 0; i < states.size(); ++i) ReadState(states[i], layer, layer.states[i], Index(place, "states", i));
+        for (size_t i = 0; i < states.size(); ++i)
+            ReadState(states[i], layer, layer.states[i], Index(place, "states", i));
         const json& any = List(node, "anyStateTransitions", place);
         for (size_t i = 0; i < any.size(); ++i)
             layer.anyStateTransitions.push_back(ReadTransition(any[i], layer, Index(place, "anyStateTransitions", i)));
@@ -396,8 +399,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromText(std::stri
     // Copying a value recurses once per level of nesting (a state callback's settings are
     // copied), so a document nested without end would overflow the stack; no asset needs more.
     const auto limitDepth = [](int depth, json::parse_event_t, json&) {
-        if (depth > k_MaxDepth)
-            Fail("document", "nested deeper than " + std::to_string(k_MaxDepth) + " levels");
+        if (depth > k_MaxDepth) Fail("document", "nested deeper than " + std::to_string(k_MaxDepth) + " levels");
         return true;
     };
     json doc;

@@ -22,8 +22,8 @@ float SamplePosition(float time, bool loop) { return loop ? time - std::floor(ti
 // playing order. The end point counts; the start point only when `includeStart`, because the
 // previous update counted it as its end.
 template <class F>
-void ForEachPassedEvent(const std::vector<AnimationEvent>& events, double from, double to, bool loop,
-                        bool includeStart, F&& fire) {
+void ForEachPassedEvent(const std::vector<AnimationEvent>& events, double from, double to, bool loop, bool includeStart,
+                        F&& fire) {
     if (events.empty() || !std::isfinite(from) || !std::isfinite(to)) return;
     if (!loop) {
         from = std::clamp(from, 0.0, 1.0);
@@ -96,7 +96,8 @@ void Animator::StartTransitions() {
         const AnimatorTransition* t = ChooseTransition(layer);
         if (!t) continue;
         for (const AnimatorCondition& c : t->conditions)
-            if (parameters[c.parameter].type == AnimatorParameterType::Trigger) m_triggersToReset.push_back(c.parameter);
+            if (parameters[c.parameter].type == AnimatorParameterType::Trigger)
+                m_triggersToReset.push_back(c.parameter);
         p.next = Slot{};
         p.next.state = t->destination;
         p.next.entered = true;
@@ -251,7 +252,8 @@ void Animator::BindEvent(const AnimationClip& clip, const AnimationEvent& e, Eve
             target.receivers.push_back({component.get(), operation});
     }
     if (target.receivers.empty())
-        Warn("event '" + e.operation + "' of clip '" + clip.name + "' has no receiver: no component has that operation");
+        Warn("event '" + e.operation + "' of clip '" + clip.name +
+             "' has no receiver: no component has that operation");
 }
 
 void Animator::FireEvent(const AnimationClip& clip, const AnimationEvent& e, EventTarget& target) {

@@ -39,9 +39,13 @@ AudioModule::~AudioModule() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-AudioModule* AudioModule::Existing() { return Engine::Exists() ? Engine::Instance().GetModule<AudioModule>() : nullptr; }
+AudioModule* AudioModule::Existing() {
+    return Engine::Exists() ? Engine::Instance().GetModule<AudioModule>() : nullptr;
+}
 
-AudioModule* AudioModule::Get() { return Engine::Exists() ? &Engine::Instance().RequireModule<AudioModule>() : nullptr; }
+AudioModule* AudioModule::Get() {
+    return Engine::Exists() ? &Engine::Instance().RequireModule<AudioModule>() : nullptr;
+}
 
 bool AudioModule::EnsureDevice() {
     if (m_tried) return m_open;

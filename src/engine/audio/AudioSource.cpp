@@ -14,8 +14,9 @@ FOLIO_REGISTER(AudioSource) {
     type.Field("pitch", &AudioSource::pitch);
     type.Field("loop", &AudioSource::loop);
     type.Field("playOnAwake", &AudioSource::playOnAwake);
-    type.Property<bool>("isPlaying", [](const AudioSource& s) { return s.isPlaying(); },
-                        [](AudioSource&, bool) { throw FieldError{"isPlaying is read-only"}; });
+    type.Property<bool>(
+        "isPlaying", [](const AudioSource& s) { return s.isPlaying(); },
+        [](AudioSource&, bool) { throw FieldError{"isPlaying is read-only"}; });
     type.Operation("Play", &AudioSource::Play);
     type.Operation("Stop", &AudioSource::Stop);
 }

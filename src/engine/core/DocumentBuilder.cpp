@@ -180,8 +180,8 @@ struct DocumentBuilder::Impl {
     void AddChildren(GameObject& go, const json& list, const std::string& place, const Context* ctx) {
         if (!list.is_array()) Fail(place, "'children' must be a list");
         for (size_t i = 0; i < list.size(); ++i)
-            CreateNode(list[i], go.transform(), place + "/children[" + std::to_string(i) + "]" + NodeLabel(list[i]), ctx,
-                       false);
+            CreateNode(list[i], go.transform(), place + "/children[" + std::to_string(i) + "]" + NodeLabel(list[i]),
+                       ctx, false);
     }
 
     // Overrides of a template instance: "Component.field" on the instance root, or
@@ -272,7 +272,8 @@ GameObject* DocumentBuilder::CreateRoot(const nlohmann::json& node, Transform* p
     return m_impl->CreateNode(node, parent, place, m_impl->sceneContext, true);
 }
 
-GameObject* DocumentBuilder::CreateTemplateRoot(const nlohmann::json& node, Transform* parent, const std::string& place) {
+GameObject* DocumentBuilder::CreateTemplateRoot(const nlohmann::json& node, Transform* parent,
+                                                const std::string& place) {
     return m_impl->CreateTemplateTree(node, parent, place, true);
 }
 

@@ -1,13 +1,13 @@
 #include "engine/core/Engine.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TimedCalls.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/Input.h"
 
 #include <algorithm>
 
@@ -192,8 +192,7 @@ void Engine::DestroyImmediate(Object* object) {
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         go->MarkDestroyRequested();
         if (go->m_activeInHierarchy) go->Deactivate();
-        while (!go->transform()->children().empty())
-            DestroyImmediate(go->transform()->children().back()->gameObject());
+        while (!go->transform()->children().empty()) DestroyImmediate(go->transform()->children().back()->gameObject());
         for (auto& c : go->m_components) {
             if (c->m_awoken && !dynamic_cast<Transform*>(c.get())) {
                 c->m_awoken = false;

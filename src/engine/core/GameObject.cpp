@@ -112,7 +112,8 @@ GameObject* FindByPath(std::string_view path) {
         if (found) return;
         for (GameObject* root : s.GetRootGameObjects()) {
             if (root->name() != rootName || !root->activeInHierarchy()) continue;
-            Transform* t = slash == std::string_view::npos ? root->transform() : root->transform()->Find(path.substr(slash + 1));
+            Transform* t =
+                slash == std::string_view::npos ? root->transform() : root->transform()->Find(path.substr(slash + 1));
             if (t && t->gameObject()->activeInHierarchy()) {
                 found = t->gameObject();
                 return;

@@ -103,7 +103,6 @@ private:
     std::vector<std::unique_ptr<Component>> m_components;
 };
 
-
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !m_activeInHierarchy) return nullptr;

@@ -37,10 +37,11 @@ constexpr KeyName k_KeyNames[] = {
 };
 // clang-format on
 
-constexpr const char* k_PadButtonNames[] = {"A", "B", "X", "Y", "LeftBumper", "RightBumper", "Back", "Menu",
-                                            "LeftStick", "RightStick", "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
-constexpr const char* k_PadAxisNames[] = {"LeftStickX", "LeftStickY", "RightStickX", "RightStickY",
-                                          "LeftTrigger", "RightTrigger", "DpadX", "DpadY"};
+constexpr const char* k_PadButtonNames[] = {"A",           "B",        "X",        "Y",         "LeftBumper",
+                                            "RightBumper", "Back",     "Menu",     "LeftStick", "RightStick",
+                                            "DpadUp",      "DpadDown", "DpadLeft", "DpadRight"};
+constexpr const char* k_PadAxisNames[] = {"LeftStickX",  "LeftStickY",   "RightStickX", "RightStickY",
+                                          "LeftTrigger", "RightTrigger", "DpadX",       "DpadY"};
 static_assert(std::size(k_PadButtonNames) == static_cast<size_t>(PadButton::Count));
 static_assert(std::size(k_PadAxisNames) == static_cast<size_t>(PadAxis::Count));
 
@@ -105,13 +106,15 @@ void Input::BeginFrame() {
     m_padQueue.clear();
 
     // Fingers that ended last frame leave; the others are stationary until an event says more.
-    std::erase_if(m_touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(m_touches,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : m_touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
     for (const auto& e : m_touchQueue) {
-        auto it = std::find_if(m_touches.begin(), m_touches.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });
+        auto it =
+            std::find_if(m_touches.begin(), m_touches.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });
         if (e.phase == TouchPhase::Began || it == m_touches.end()) {
             if (it != m_touches.end()) m_touches.erase(it);
             m_touches.push_back(Touch{e.fingerId, e.position, {}, TouchPhase::Began});
@@ -151,7 +154,9 @@ void Input::SetMouseWorld(std::optional<Vector2> world) { m_mouseWorld = world; 
 void Input::QueuePadButton(PadButton b, bool down) { m_padQueue.emplace_back(b, down); }
 void Input::SetPadAxis(PadAxis a, float value) { m_padAxes[static_cast<size_t>(a)] = std::clamp(value, -1.0f, 1.0f); }
 void Input::SetPadConnected(bool connected) { m_padConnected = connected; }
-void Input::QueueTouch(int fingerId, TouchPhase phase, Vector2 screen) { m_touchQueue.push_back({fingerId, phase, screen}); }
+void Input::QueueTouch(int fingerId, TouchPhase phase, Vector2 screen) {
+    m_touchQueue.push_back({fingerId, phase, screen});
+}
 void Input::SetTouchSupported(bool supported) { m_touchSupported = supported; }
 
 }  // namespace folio

@@ -40,8 +40,21 @@ const char* KeyCodeName(KeyCode key);
 
 // Controller buttons and axes by the game's names (see PadNames.cpp for the full table).
 enum class PadButton {
-    A, B, X, Y, LeftBumper, RightBumper, Back, Menu, LeftStick, RightStick,
-    DpadUp, DpadDown, DpadLeft, DpadRight, Count
+    A,
+    B,
+    X,
+    Y,
+    LeftBumper,
+    RightBumper,
+    Back,
+    Menu,
+    LeftStick,
+    RightStick,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Count
 };
 enum class PadAxis { LeftStickX, LeftStickY, RightStickX, RightStickY, LeftTrigger, RightTrigger, DpadX, DpadY, Count };
 std::optional<PadButton> PadButtonFromName(std::string_view name);

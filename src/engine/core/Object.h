@@ -54,12 +54,11 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}  // NOLINT: implicit, like a pointer
-    Ref(T* target) {         // NOLINT: implicit, like a pointer
+    Ref(T* target) {        // NOLINT: implicit, like a pointer
         if (target) m_life = static_cast<const Object*>(target)->lifeline();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}  // NOLINT: implicit upcast
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}  // NOLINT: implicit upcast
 
     T* get() const {
         if (!m_life || !m_life->target) return nullptr;

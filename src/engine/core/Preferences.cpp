@@ -171,8 +171,7 @@ bool WriteAll(int fd, const std::string& data) {
 
 bool SaveFailed(const fs::path& file, const fs::path& temp, const char* step, int err) {
     if (!temp.empty()) ::unlink(temp.c_str());
-    Log::Write(LogType::Error,
-               "PlayerPrefs: could not save '" + file.string() + "' (" + step + "): " + ErrnoText(err));
+    Log::Write(LogType::Error, "PlayerPrefs: could not save '" + file.string() + "' (" + step + "): " + ErrnoText(err));
     return false;
 }
 

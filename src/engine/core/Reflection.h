@@ -255,14 +255,13 @@ public:
     template <class Owner, class V>
     TypeBuilder& Field(std::string_view name, V Owner::*member) {
         static_assert(std::is_base_of_v<Owner, T>);
-        m_info.fields.push_back(FieldInfo{
-            std::string(name),
-            [member](const Component& c, nlohmann::json& j) {
-                FieldCodec<V>::Write(static_cast<const T&>(c).*member, j);
-            },
-            [member](Component& c, const nlohmann::json& j, const FieldContext& ctx) {
-                FieldCodec<V>::Read(static_cast<T&>(c).*member, j, ctx);
-            }});
+        m_info.fields.push_back(FieldInfo{std::string(name),
+                                          [member](const Component& c, nlohmann::json& j) {
+                                              FieldCodec<V>::Write(static_cast<const T&>(c).*member, j);
+                                          },
+                                          [member](Component& c, const nlohmann::json& j, const FieldContext& ctx) {
+                                              FieldCodec<V>::Read(static_cast<T&>(c).*member, j, ctx);
+                                          }});
         return *this;
     }
 
@@ -282,24 +281,24 @@ public:
 
     template <class Owner>
     TypeBuilder& Operation(std::string_view name, void (Owner::*fn)()) {
-        m_info.operations.push_back(OperationInfo{std::string(name), ArgKind::None,
-                                                  [fn](Component& c, const OperationArg&) {
-                                                      (static_cast<T&>(c).*fn)();
-                                                      return true;
-                                                  }});
+        m_info.operations.push_back(
+            OperationInfo{std::string(name), ArgKind::None, [fn](Component& c, const OperationArg&) {
+                              (static_cast<T&>(c).*fn)();
+                              return true;
+                          }});
         return *this;
     }
 
     template <class Owner, class A>
     TypeBuilder& Operation(std::string_view name, void (Owner::*fn)(A)) {
         using D = std::decay_t<A>;
-        m_info.operations.push_back(OperationInfo{std::string(name), detail::KindOf<A>(),
-                                                  [fn](Component& c, const OperationArg& arg) {
-                                                      D value{};
-                                                      if (!detail::ConvertArg(arg, value)) return false;
-                                                      (static_cast<T&>(c).*fn)(value);
-                                                      return true;
-                                                  }});
+        m_info.operations.push_back(
+            OperationInfo{std::string(name), detail::KindOf<A>(), [fn](Component& c, const OperationArg& arg) {
+                              D value{};
+                              if (!detail::ConvertArg(arg, value)) return false;
+                              (static_cast<T&>(c).*fn)(value);
+                              return true;
+                          }});
         return *this;
     }
 
@@ -321,8 +320,8 @@ struct Registrar {
 }  // namespace detail
 
 // Registers T under its own name; the body that follows fills the builder named `type`.
-#define FOLIO_REGISTER(T)                                                              \
-    static const ::folio::detail::Registrar<T> folio_registrar_##T{#T};                \
+#define FOLIO_REGISTER(T)                                               \
+    static const ::folio::detail::Registrar<T> folio_registrar_##T{#T}; \
     void T::Reflect([[maybe_unused]] ::folio::TypeBuilder<T>& type)
 
 }  // namespace folio

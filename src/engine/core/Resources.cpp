@@ -107,8 +107,7 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
     switch (Find(name, {".json", ".txt"}, found)) {
         case Lookup::Refused: return std::nullopt;  // already logged
         case Lookup::Missing:
-            Log::Write(LogType::Error,
-                       "Resources: '" + std::string(name) + "' not found under " + Root().string());
+            Log::Write(LogType::Error, "Resources: '" + std::string(name) + "' not found under " + Root().string());
             return std::nullopt;
         case Lookup::Found: break;
     }

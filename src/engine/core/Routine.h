@@ -23,14 +23,14 @@ class Component;
 struct RoutineState;
 
 enum class WaitKind {
-    None,          // running or finished
-    NextFrame,     // after the next frame's updates
-    Seconds,       // scaled game time reached `until`
-    Realtime,      // unscaled time reached `until`
-    FixedUpdate,   // after the next physics step
-    EndOfFrame,    // after this frame's rendering
-    Routine,       // another routine has finished
-    Predicate,     // `predicate` returns true (checked after each frame's updates)
+    None,         // running or finished
+    NextFrame,    // after the next frame's updates
+    Seconds,      // scaled game time reached `until`
+    Realtime,     // unscaled time reached `until`
+    FixedUpdate,  // after the next physics step
+    EndOfFrame,   // after this frame's rendering
+    Routine,      // another routine has finished
+    Predicate,    // `predicate` returns true (checked after each frame's updates)
 };
 
 struct Wait {

@@ -146,7 +146,8 @@ void RoutineScheduler::ResumeEndOfFrame() {
 }
 
 size_t RoutineScheduler::runningCount() const {
-    return static_cast<size_t>(std::count_if(m_routines.begin(), m_routines.end(), [](const auto& s) { return !s->done; }));
+    return static_cast<size_t>(
+        std::count_if(m_routines.begin(), m_routines.end(), [](const auto& s) { return !s->done; }));
 }
 
 }  // namespace folio

@@ -16,7 +16,8 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 }
 
 size_t Scene::objectCount() const {
-    return static_cast<size_t>(std::count_if(m_objects.begin(), m_objects.end(), [](const auto& o) { return o != nullptr; }));
+    return static_cast<size_t>(
+        std::count_if(m_objects.begin(), m_objects.end(), [](const auto& o) { return o != nullptr; }));
 }
 
 GameObject* Scene::CreateObject(std::string_view name, Transform* parent) {

@@ -212,7 +212,8 @@ void SceneManager::StepAsync() {
             load->op->m_status->failed = true;
             load->built = true;
         }
-        load->op->m_status->progress = objects.empty() ? 0.9f : 0.9f * static_cast<float>(load->nextNode) / objects.size();
+        load->op->m_status->progress =
+            objects.empty() ? 0.9f : 0.9f * static_cast<float>(load->nextNode) / objects.size();
     }
 }
 
@@ -266,7 +267,8 @@ void SceneManager::ProcessPending() {
         if (!load.built || (!load.op->m_status->failed && !load.op->allowSceneActivation)) break;
         if (load.op->m_status->failed) {
             load.op->m_status->done = true;
-            auto it = std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& p) { return p.get() == load.scene; });
+            auto it =
+                std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& p) { return p.get() == load.scene; });
             if (it != m_scenes.end()) m_scenes.erase(it);
         } else {
             Finish(load);
@@ -279,7 +281,8 @@ void DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     Transform* root = object->transform()->root();
     if (root != object->transform())
-        Debug::LogWarning("DontDestroyOnLoad only works for root objects; keeping '" + root->gameObject()->name() + "'");
+        Debug::LogWarning("DontDestroyOnLoad only works for root objects; keeping '" + root->gameObject()->name() +
+                          "'");
     GameObject* go = root->gameObject();
     Scene& persistent = Engine::Instance().scenes().persistentScene();
     if (go->scene() == &persistent) return;

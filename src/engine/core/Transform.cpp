@@ -70,7 +70,8 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_parent) return;
     if (parent && parent->IsChildOf(this)) {
-        Debug::LogError("Transform.SetParent: '" + gameObject()->name() + "' cannot become a child of its own descendant");
+        Debug::LogError("Transform.SetParent: '" + gameObject()->name() +
+                        "' cannot become a child of its own descendant");
         return;
     }
     const Vector3 worldPos = position();
@@ -116,9 +117,7 @@ void Transform::SetPosition(const Vector3& p) {
     NotifyChanged();
 }
 
-Quaternion Transform::rotation() const {
-    return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
-}
+Quaternion Transform::rotation() const { return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation; }
 
 void Transform::SetRotation(const Quaternion& q) {
     m_localRotation = (m_parent ? Quaternion::Inverse(m_parent->rotation()) * q : q).normalized();

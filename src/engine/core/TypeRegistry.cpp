@@ -206,7 +206,8 @@ void ReadBindings(std::vector<EventBinding>& out, const nlohmann::json& j, const
         const auto& b = j[i];
         const std::string where = "binding " + std::to_string(i) + ": ";
         auto isName = [&](const char* key) { return b.contains(key) && b[key].is_string(); };
-        if (!b.is_object() || !isName("component") || !isName("operation") || (b.contains("target") && !isName("target")))
+        if (!b.is_object() || !isName("component") || !isName("operation") ||
+            (b.contains("target") && !isName("target")))
             throw FieldError{where + "expected {\"target\", \"component\", \"operation\"} with names as strings"};
         EventBinding e;
         const std::string path = b.value("target", std::string("."));

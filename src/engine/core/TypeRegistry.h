@@ -139,10 +139,10 @@ public:
 template <class T>
 class TypeBuilder;
 
-#define FOLIO_TYPE(T)                                                  \
-public:                                                                \
-    static void Reflect(::folio::TypeBuilder<T>& type);                \
-                                                                       \
+#define FOLIO_TYPE(T)                                   \
+public:                                                 \
+    static void Reflect(::folio::TypeBuilder<T>& type); \
+                                                        \
 private:
 
 }  // namespace folio

@@ -33,7 +33,9 @@ public:
         if (--m_walking == 0) std::erase(m_items, nullptr);
     }
     // Items there now (not counting slots left by removals during a walk).
-    size_t count() const { return m_items.size() - static_cast<size_t>(std::count(m_items.begin(), m_items.end(), nullptr)); }
+    size_t count() const {
+        return m_items.size() - static_cast<size_t>(std::count(m_items.begin(), m_items.end(), nullptr));
+    }
 
 private:
     std::vector<T*> m_items;

@@ -3,12 +3,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/detail/Refusal.h"
-#include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/PlatformEffector2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/detail/Box2DMath.h"
 #include "engine/physics/detail/ContactPair.h"
+#include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/Refusal.h"
 #include "engine/physics/detail/ShapeBuilder.h"
 
 #include <box2d/box2d.h>

@@ -160,7 +160,7 @@ private:
     physics_detail::ColliderFrame m_frame;
     bool m_poseRefused = false;   // the implicit static body sits out (see AcceptStaticPose)
     bool m_shapeRefused = false;  // the last build left geometry out
-    int m_filterLayer = 0;  // the object's layer when the shapes were last filtered
+    int m_filterLayer = 0;        // the object's layer when the shapes were last filtered
     Ref<PlatformEffector2D> m_effector;
     std::vector<std::shared_ptr<physics_detail::ContactPair>> m_pairs;  // in order of beginning
 };

@@ -19,22 +19,22 @@ class Rigidbody2D;
 class Transform;
 
 struct ContactPoint2D {
-    Vector2 point;   // world contact point
-    Vector2 normal;  // unit, out of `collider` into `otherCollider`
-    float separation = 0;  // units; negative when the shapes overlap
-    Vector2 relativeVelocity;  // velocity of `collider`'s body minus that of `otherCollider`'s
-    Collider2D* collider = nullptr;       // the other collider
-    Collider2D* otherCollider = nullptr;  // this side's collider
+    Vector2 point;                          // world contact point
+    Vector2 normal;                         // unit, out of `collider` into `otherCollider`
+    float separation = 0;                   // units; negative when the shapes overlap
+    Vector2 relativeVelocity;               // velocity of `collider`'s body minus that of `otherCollider`'s
+    Collider2D* collider = nullptr;         // the other collider
+    Collider2D* otherCollider = nullptr;    // this side's collider
     Rigidbody2D* rigidbody = nullptr;       // `collider`'s body (null when static)
     Rigidbody2D* otherRigidbody = nullptr;  // `otherCollider`'s body (null when static)
 };
 
 struct Collision2D {
-    Collider2D* collider = nullptr;       // the other collider
-    Collider2D* otherCollider = nullptr;  // the receiver's collider
+    Collider2D* collider = nullptr;         // the other collider
+    Collider2D* otherCollider = nullptr;    // the receiver's collider
     Rigidbody2D* rigidbody = nullptr;       // the other collider's body (null when static)
     Rigidbody2D* otherRigidbody = nullptr;  // the receiver's body (null when static)
-    Vector2 relativeVelocity;  // other body's velocity minus the receiver's, in the last step
+    Vector2 relativeVelocity;               // other body's velocity minus the receiver's, in the last step
     // The contact points of the last step; empty for OnCollisionExit2D.
     std::vector<ContactPoint2D> contacts;
 

@@ -42,7 +42,9 @@ void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
     World().RefilterAll();
 }
 bool Physics2D::GetIgnoreLayerCollision(int a, int b) { return !World().collisionMatrix().Collides(a, b); }
-LayerMask Physics2D::GetLayerCollisionMask(int layer) { return LayerMask{World().collisionMatrix().CollisionMask(layer)}; }
+LayerMask Physics2D::GetLayerCollisionMask(int layer) {
+    return LayerMask{World().collisionMatrix().CollisionMask(layer)};
+}
 void Physics2D::SetLayerCollisionMask(int layer, LayerMask mask) {
     World().collisionMatrix().SetCollisionMask(layer, mask.value);
     World().RefilterAll();
@@ -59,7 +61,8 @@ int Physics2D::Raycast(Vector2 origin, Vector2 direction, const ContactFilter2D&
     return World().Raycast(origin, direction, distance, filter, results, size);
 }
 
-std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, LayerMask layerMask) {
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance,
+                                                LayerMask layerMask) {
     std::vector<RaycastHit2D> hits(64);
     for (;;) {
         const int n = World().Raycast(origin, direction, distance, MaskFilter(layerMask), hits.data(),
@@ -76,7 +79,8 @@ RaycastHit2D Physics2D::Linecast(Vector2 start, Vector2 end, LayerMask layerMask
     return Raycast(start, end - start, (end - start).magnitude(), layerMask);
 }
 
-RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, LayerMask layerMask) {
+RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                                   LayerMask layerMask) {
     RaycastHit2D hit;
     World().CircleCast(origin, radius, direction, distance, MaskFilter(layerMask), &hit, 1);
     return hit;

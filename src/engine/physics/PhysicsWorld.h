@@ -89,8 +89,8 @@ public:
     void RefilterAll();
 
     // -- Queries (Physics2D documents them) --
-    int Raycast(Vector2 origin, Vector2 direction, float distance, const ContactFilter2D& filter,
-                RaycastHit2D* out, int size) const;
+    int Raycast(Vector2 origin, Vector2 direction, float distance, const ContactFilter2D& filter, RaycastHit2D* out,
+                int size) const;
     int CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, const ContactFilter2D& filter,
                    RaycastHit2D* out, int size) const;
     int OverlapPoint(Vector2 point, const ContactFilter2D& filter, Collider2D** out, int size) const;
@@ -119,9 +119,9 @@ private:
     LayerCollisionMatrix m_matrix;
     std::unique_ptr<physics_detail::ContactTracker> m_contacts;
     std::unique_ptr<physics_detail::MovePlanner> m_moves;
-    b2Body* m_ground = nullptr;  // anchors constraint joints
-    std::vector<Rigidbody2D*> m_bodies;     // in order of creation
-    std::vector<Collider2D*> m_colliders;   // attached, in order of attaching
+    b2Body* m_ground = nullptr;            // anchors constraint joints
+    std::vector<Rigidbody2D*> m_bodies;    // in order of creation
+    std::vector<Collider2D*> m_colliders;  // attached, in order of attaching
     long long m_stepCount = 0;
 };
 

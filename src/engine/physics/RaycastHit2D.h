@@ -11,9 +11,9 @@ class Rigidbody2D;
 class Transform;
 
 struct RaycastHit2D {
-    Vector2 point;     // where the cast touched the collider's surface (world)
-    Vector2 normal;    // surface normal there, pointing out of the collider (unit)
-    Vector2 centroid;  // ray: = point; circle cast: the circle's centre at the hit
+    Vector2 point;       // where the cast touched the collider's surface (world)
+    Vector2 normal;      // surface normal there, pointing out of the collider (unit)
+    Vector2 centroid;    // ray: = point; circle cast: the circle's centre at the hit
     float distance = 0;  // from the origin along the direction to the hit, units
     float fraction = 0;  // distance / the cast's length (0..1)
     Collider2D* collider = nullptr;

@@ -211,7 +211,8 @@ float Rigidbody2D::angularVelocity() const {
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     if (!std::isfinite(degreesPerSecond)) {
-        physics_detail::Refuse(*this, "angular velocity " + physics_detail::Text(degreesPerSecond) + " refused: not finite");
+        physics_detail::Refuse(*this,
+                               "angular velocity " + physics_detail::Text(degreesPerSecond) + " refused: not finite");
         return;
     }
     m_angularVelocity = degreesPerSecond;
@@ -268,8 +269,8 @@ void Rigidbody2D::SetMass(float kg) {
 
 void Rigidbody2D::SetGravityScale(float scale) {
     if (!std::isfinite(scale)) {
-        physics_detail::Refuse(*this, "gravityScale must be finite, not " + physics_detail::Text(scale) + "; it stays " +
-                                          physics_detail::Text(m_gravityScale));
+        physics_detail::Refuse(*this, "gravityScale must be finite, not " + physics_detail::Text(scale) +
+                                          "; it stays " + physics_detail::Text(m_gravityScale));
         return;
     }
     m_gravityScale = scale;
@@ -292,7 +293,8 @@ void Rigidbody2D::SetDrag(float drag) {
 void Rigidbody2D::SetAngularDrag(float drag) {
     if (!(drag >= 0) || !std::isfinite(drag)) {
         physics_detail::Refuse(*this, "angularDrag must be a finite number of at least 0, not " +
-                                          physics_detail::Text(drag) + "; it stays " + physics_detail::Text(m_angularDrag));
+                                          physics_detail::Text(drag) + "; it stays " +
+                                          physics_detail::Text(m_angularDrag));
         return;
     }
     m_angularDrag = drag;
@@ -489,7 +491,8 @@ int Rigidbody2D::GetContacts(const ContactFilter2D& filter, Collider2D** out, in
     for (const Collider2D* c : m_colliders) {
         const int k = c->GetContacts(filter, scratch.data(), size);
         for (int i = 0; i < k && n < size; ++i)
-            if (std::find(out, out + n, scratch[static_cast<size_t>(i)]) == out + n) out[n++] = scratch[static_cast<size_t>(i)];
+            if (std::find(out, out + n, scratch[static_cast<size_t>(i)]) == out + n)
+                out[n++] = scratch[static_cast<size_t>(i)];
     }
     return n;
 }

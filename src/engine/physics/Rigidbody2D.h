@@ -103,7 +103,9 @@ public:
     RigidbodyType2D bodyType() const { return m_bodyType; }
     void SetBodyType(RigidbodyType2D type);
     bool isKinematic() const { return m_bodyType == RigidbodyType2D::Kinematic; }
-    void SetIsKinematic(bool kinematic) { SetBodyType(kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic); }
+    void SetIsKinematic(bool kinematic) {
+        SetBodyType(kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic);
+    }
 
     // -- Pose: world position (x, y) and rotation (degrees about z, counter-clockwise) --
     Vector2 position() const;
@@ -205,7 +207,7 @@ private:
     bool m_fullKinematicContacts = true;
     bool m_stopsAtSolids = false;
     bool m_bullet = false;
-    Vector2 m_velocity;          // used while there is no body
+    Vector2 m_velocity;           // used while there is no body
     float m_angularVelocity = 0;  // degrees/s, used while there is no body
 
     PhysicsWorld* m_world = nullptr;
@@ -213,8 +215,8 @@ private:
     b2Joint* m_joint = nullptr;  // holds frozen axes
     std::vector<Collider2D*> m_colliders;
     bool m_disabling = false;
-    bool m_poseRefused = false;  // see AcceptPose
-    bool m_writingBack = false;  // the world is writing this body's pose to the transform
+    bool m_poseRefused = false;                             // see AcceptPose
+    bool m_writingBack = false;                             // the world is writing this body's pose to the transform
     float m_syncedX = 0, m_syncedY = 0, m_syncedAngle = 0;  // pose last exchanged with the transform
 
     // The move asked for by MovePosition / MoveRotation, taken by the next step's plan.

@@ -34,8 +34,8 @@ FOLIO_REGISTER(TilemapCollider2D) {
 
 void TilemapCollider2D::SetTiles(Vector2 origin, Vector2 cellSize, int width, int height, std::vector<bool> solid) {
     if (width < 0 || height < 0 || solid.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
-        Debug::LogError("TilemapCollider2D.SetTiles on '" + gameObject()->name() + "': " +
-                        std::to_string(solid.size()) + " cells given for a " + std::to_string(width) + " x " +
+        Debug::LogError("TilemapCollider2D.SetTiles on '" + gameObject()->name() +
+                        "': " + std::to_string(solid.size()) + " cells given for a " + std::to_string(width) + " x " +
                         std::to_string(height) + " grid");
         return;
     }
@@ -99,14 +99,16 @@ void TilemapCollider2D::ReadGrid() {
     m_cells.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), false);
     for (int y = 0; y < m_height; ++y)
         for (int x = 0; x < m_width; ++x)
-            m_cells[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)] = map->IsSolid(x, y);
+            m_cells[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)] =
+                map->IsSolid(x, y);
 }
 
 void TilemapCollider2D::RecomputePaths() {
     m_paths = TraceGridOutlines(m_width, m_height, [this](int x, int y) { return IsSolid(x, y); });
     const bool flipped = (m_cellSize.x < 0) != (m_cellSize.y < 0);
     for (auto& path : m_paths) {
-        for (Vector2& p : path) p = {m_origin.x + p.x * m_cellSize.x + offset().x, m_origin.y + p.y * m_cellSize.y + offset().y};
+        for (Vector2& p : path)
+            p = {m_origin.x + p.x * m_cellSize.x + offset().x, m_origin.y + p.y * m_cellSize.y + offset().y};
         if (flipped) std::reverse(path.begin(), path.end());
     }
 }

@@ -11,9 +11,9 @@
 #include "engine/render/Renderer2D.h"
 
 #include <SDL.h>
-#include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
 #include <backends/imgui_impl_sdlrenderer.h>
+#include <imgui.h>
 
 #include <vector>
 
@@ -38,7 +38,8 @@ void LoadFonts(ImGuiIO& io) {
         if (s_labelFont) return;
         io.Fonts->Clear();
     }
-    Debug::LogWarning(std::string("The interface font '") + k_FontResource + "' could not be loaded; using ImGui's own");
+    Debug::LogWarning(std::string("The interface font '") + k_FontResource +
+                      "' could not be loaded; using ImGui's own");
     s_labelFont = io.Fonts->AddFontDefault();
 }
 }  // namespace

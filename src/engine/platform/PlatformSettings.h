@@ -15,7 +15,7 @@ namespace folio {
 
 struct PlatformSettings {
     std::string title = "Folio";
-    int windowWidth = 1280;   // window points, before high-DPI scaling
+    int windowWidth = 1280;  // window points, before high-DPI scaling
     int windowHeight = 720;
     bool vsync = true;
     // Stick deflections (as a radius, -1..1 units) and trigger pulls below this read as 0, so that

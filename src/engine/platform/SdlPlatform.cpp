@@ -1,9 +1,9 @@
 #include "engine/platform/SdlPlatform.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Input.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/SdlInputMapping.h"
 #include "engine/render/Renderer2D.h"
@@ -107,9 +107,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformSettings& setting
     devices->settings = settings;
     IMG_Init(IMG_INIT_PNG);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    devices->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       settings.windowWidth, settings.windowHeight,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    devices->window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.windowWidth,
+                         settings.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!devices->window) {
         error = std::string("the window could not be opened (") + SDL_GetError() + ")";
         return nullptr;
@@ -130,7 +130,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformSettings& setting
     if (!settings.padMappingFile.empty()) {
         const auto file = Resources::Resolve(settings.padMappingFile);
         if (!file || SDL_GameControllerAddMappingsFromFile(file->c_str()) < 0)
-            Debug::LogWarning("Controller mappings '" + settings.padMappingFile + "' could not be read; using SDL's own");
+            Debug::LogWarning("Controller mappings '" + settings.padMappingFile +
+                              "' could not be read; using SDL's own");
     }
     devices->UpdateScreen();
     return std::unique_ptr<SdlPlatform>(new SdlPlatform(std::move(devices)));
@@ -174,7 +175,8 @@ void SdlPlatform::PollEvents(Input& input) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 d.Key(e.key, input);
-                if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) ToggleFullScreen();
+                if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11)
+                    ToggleFullScreen();
                 break;
             // SDL also reports fingers as a mouse; the game reads fingers as fingers, and a tap must
             // not fire a portal as well.
@@ -243,9 +245,11 @@ void SdlPlatform::Devices::ClosePad(SDL_JoystickID id, Input& input) {
     SDL_GameControllerClose(pad);
     pad = nullptr;
     padId = -1;
-    for (int a = 0; a < static_cast<int>(folio::PadAxis::Count); ++a) input.SetPadAxis(static_cast<folio::PadAxis>(a), 0);
+    for (int a = 0; a < static_cast<int>(folio::PadAxis::Count); ++a)
+        input.SetPadAxis(static_cast<folio::PadAxis>(a), 0);
     for (int b = 0; b < static_cast<int>(folio::PadButton::Count); ++b)
-        if (Input::GetPadButton(static_cast<folio::PadButton>(b))) input.QueuePadButton(static_cast<folio::PadButton>(b), false);
+        if (Input::GetPadButton(static_cast<folio::PadButton>(b)))
+            input.QueuePadButton(static_cast<folio::PadButton>(b), false);
     input.SetPadConnected(false);
     // Another pad plugged in earlier takes over.
     for (int i = 0; i < SDL_NumJoysticks() && !pad; ++i) OpenPad(i, input);

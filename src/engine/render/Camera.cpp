@@ -35,8 +35,8 @@ ViewTransform Camera::view(int pixelWidth, int pixelHeight) const {
     // Only the turn about the view axis matters to a 2D view.
     const Vector3 right = t->rotation() * Vector3::right();
     const float roll = std::atan2(right.y, right.x) * Mathf::Rad2Deg;
-    return ViewTransform{{p.x, p.y}, roll, std::max(orthographicSize, 1e-4f), std::max(1, pixelWidth),
-                         std::max(1, pixelHeight)};
+    return ViewTransform{
+        {p.x, p.y}, roll, std::max(orthographicSize, 1e-4f), std::max(1, pixelWidth), std::max(1, pixelHeight)};
 }
 
 float Camera::aspect() const { return Screen::aspect(); }
@@ -66,8 +66,8 @@ void Camera::DrawBackground(RenderContext& context, const ViewTransform& view) c
     const float u0 = 0.5f / texture->width, u1 = 1 - u0, v0 = 0.5f / texture->height, v1 = 1 - v0;
     for (float y = std::floor(area.y / s) * s; y < area.y + area.height; y += s)
         for (float x = std::floor(area.x / s) * s; x < area.x + area.width; x += s)
-            list.AddQuad({Vector2{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}}, {Vector2{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}},
-                         tint);
+            list.AddQuad({Vector2{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}},
+                         {Vector2{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}}, tint);
 }
 
 void Camera::OnEnable() {

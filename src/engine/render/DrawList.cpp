@@ -13,8 +13,8 @@ void DrawList::Clear() {
 }
 
 void DrawList::Begin(int sortingLayer, int sortingOrder, const Texture* texture) {
-    m_pieces.push_back(Piece{sortingLayer, sortingOrder, texture, static_cast<int>(m_pieces.size()),
-                             m_vertices.size(), 0, m_indices.size(), 0});
+    m_pieces.push_back(Piece{sortingLayer, sortingOrder, texture, static_cast<int>(m_pieces.size()), m_vertices.size(),
+                             0, m_indices.size(), 0});
 }
 
 DrawList::Piece& DrawList::Current() {

@@ -77,8 +77,8 @@ void FollowCamera::UpdateRig(float dt) {
     Transform* self = transform();
     const Vector2 up = worldUp();
     const float currentRoll = self->eulerAngles().z;
-    const float roll = m_snap ? RollOf(up)
-                              : currentRoll + Mathf::DeltaAngle(currentRoll, RollOf(up)) * DampFactor(rollDamping, dt);
+    const float roll =
+        m_snap ? RollOf(up) : currentRoll + Mathf::DeltaAngle(currentRoll, RollOf(up)) * DampFactor(rollDamping, dt);
     const float r = roll * Mathf::Deg2Rad;
     const Vector2 viewUp{-std::sin(r), std::cos(r)};
     Vector3 position = self->position();

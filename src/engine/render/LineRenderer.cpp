@@ -19,7 +19,8 @@ FOLIO_REGISTER(LineRenderer) {
     type.Field("color", &LineRenderer::color);
     type.Field("texture", &LineRenderer::texture);
     type.Property<std::string>(
-        "textureMode", [](const LineRenderer& l) { return std::string(l.textureMode == LineTextureMode::Tile ? "Tile" : "Stretch"); },
+        "textureMode",
+        [](const LineRenderer& l) { return std::string(l.textureMode == LineTextureMode::Tile ? "Tile" : "Stretch"); },
         [](LineRenderer& l, std::string mode) {
             if (mode != "Tile" && mode != "Stretch") throw FieldError{"expected \"Stretch\" or \"Tile\""};
             l.textureMode = mode == "Tile" ? LineTextureMode::Tile : LineTextureMode::Stretch;
@@ -84,7 +85,8 @@ std::vector<LineQuad> BuildLineQuads(const std::vector<Vector2>& points, float s
     for (size_t seg = 0; seg + 1 < p.size(); ++seg) {
         std::vector<float> cuts{along[seg]};
         if (tile)
-            for (float c = (std::floor(along[seg] / tileLength) + 1) * tileLength; c < along[seg + 1] - 1e-6f; c += tileLength)
+            for (float c = (std::floor(along[seg] / tileLength) + 1) * tileLength; c < along[seg + 1] - 1e-6f;
+                 c += tileLength)
                 cuts.push_back(c);
         cuts.push_back(along[seg + 1]);
         for (size_t k = 0; k + 1 < cuts.size(); ++k) {

@@ -57,7 +57,8 @@ void MeshRenderer::Draw(RenderContext& context) {
     const Mesh* mesh = this->mesh();
     if (!mesh || mesh->triangles.empty()) return;
     if (!mesh->IsValid()) {
-        context.WarnOnce("MeshRenderer on '" + name() + "': the mesh's triangles, colours or uvs do not fit its "
+        context.WarnOnce("MeshRenderer on '" + name() +
+                         "': the mesh's triangles, colours or uvs do not fit its "
                          "vertices; it is not drawn");
         return;
     }

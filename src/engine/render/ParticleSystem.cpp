@@ -135,8 +135,8 @@ void ParticleSystem::Draw(RenderContext& context) {
     const Transform* t = transform();
     DrawList& list = context.list();
     list.Begin(sortingLayerIndex(), sortingOrder, image);
-    const std::array<Vector2, 4> uvs{Vector2{uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y + uv.height},
-                                     {uv.x + uv.width, uv.y}, {uv.x, uv.y}};
+    const std::array<Vector2, 4> uvs{
+        Vector2{uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y + uv.height}, {uv.x + uv.width, uv.y}, {uv.x, uv.y}};
     for (const Particle& p : m_particles) {
         const float life = Mathf::Clamp01(p.age / std::max(startLifetime, 1e-4f));
         const Color c{Mathf::Lerp(startColor.r, endColor.r, life), Mathf::Lerp(startColor.g, endColor.g, life),

@@ -31,24 +31,19 @@ bool Overlaps(const Rect& a, const Rect& b) {
 }  // namespace
 
 RenderModule::RenderModule() {
-    Engine::Instance().scenes().sceneLoaded.AddListener([this](Scene& scene, LoadSceneMode) {
-        AddTilemapRenderers(scene);
-    });
+    Engine::Instance().scenes().sceneLoaded.AddListener(
+        [this](Scene& scene, LoadSceneMode) { AddTilemapRenderers(scene); });
 }
 
 RenderModule* RenderModule::Get() {
     return Engine::Exists() ? &Engine::Instance().RequireModule<RenderModule>() : nullptr;
 }
 
-void RenderModule::Attach(Renderer2D* renderer) {
-    m_renderer = renderer;
-}
+void RenderModule::Attach(Renderer2D* renderer) { m_renderer = renderer; }
 
 void RenderModule::Add(Renderer& renderer) { m_renderers.Add(renderer); }
 
-void RenderModule::Remove(Renderer& renderer) {
-    m_renderers.Remove(renderer);
-}
+void RenderModule::Remove(Renderer& renderer) { m_renderers.Remove(renderer); }
 
 void RenderModule::Add(Camera& camera) { AddOnce(m_cameras, camera); }
 void RenderModule::Remove(Camera& camera) { std::erase(m_cameras, &camera); }

@@ -31,7 +31,7 @@ struct Vertex {
 
 // A loaded image. Owned by the renderer's texture cache and valid until the renderer goes.
 struct Texture {
-    std::string name;  // resource name, e.g. "art/juno.png"
+    std::string name;           // resource name, e.g. "art/juno.png"
     int width = 0, height = 0;  // pixels
     SDL_Texture* handle = nullptr;
 };

@@ -103,7 +103,8 @@ void Renderer2D::Draw(const std::vector<Batch>& batches) {
 bool Renderer2D::SaveScreenshot(const std::filesystem::path& file) const {
     const int w = outputWidth(), h = outputHeight();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-    bool ok = shot && SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch) == 0;
+    bool ok =
+        shot && SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch) == 0;
     if (ok) {
         // The back buffer's alpha is whatever blending left there; a screenshot is opaque.
         auto* pixels = static_cast<uint8_t*>(shot->pixels);

@@ -22,8 +22,8 @@
 namespace folio {
 
 struct SpriteFrame {
-    std::string texture;  // resource name of the image, e.g. "art/juno.png"
-    Rect rect;            // pixels within the image, origin top left
+    std::string texture;        // resource name of the image, e.g. "art/juno.png"
+    Rect rect;                  // pixels within the image, origin top left
     Vector2 pivot{0.5f, 0.5f};  // the point placed at the object's position, 0..1 of the rect from its bottom left
     float pixelsPerUnit = 64;
 

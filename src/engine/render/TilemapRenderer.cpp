@@ -81,8 +81,8 @@ void TilemapRenderer::Draw(RenderContext& context) {
             const TilesetInfo& set = map->tilesets()[static_cast<size_t>(tile->tileset)];
             const std::string& image = tile->image.empty() ? set.image : tile->image;
             if (image.empty()) {
-                context.WarnOnce("TilemapRenderer on '" + name() + "': tileset '" + set.name + "' has no image for tile " +
-                                 std::to_string(tile->id) + "; it is not drawn");
+                context.WarnOnce("TilemapRenderer on '" + name() + "': tileset '" + set.name +
+                                 "' has no image for tile " + std::to_string(tile->id) + "; it is not drawn");
                 continue;
             }
             const Texture* texture = context.textures().GetTexture(image);

@@ -9,8 +9,8 @@
 namespace folio {
 
 struct ViewTransform {
-    Vector2 center;            // world units
-    float rollDegrees = 0;     // counter-clockwise turn of the view about its centre
+    Vector2 center;         // world units
+    float rollDegrees = 0;  // counter-clockwise turn of the view about its centre
     float orthographicSize = 5;
     int pixelWidth = 1920, pixelHeight = 1080;
 

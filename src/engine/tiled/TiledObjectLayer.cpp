@@ -290,8 +290,8 @@ std::optional<json> ObjectLayerConverter::FieldValue(const TiledProperty& p, std
     if (p.type == "object") {
         if (!v.is_number_integer() || v == 0) return json(nullptr);
         // An id beyond an int is no object's; cut to an int it could name another one.
-        const bool fits = v.is_number_unsigned() ? std::in_range<int>(v.get<uint64_t>())
-                                                 : std::in_range<int>(v.get<int64_t>());
+        const bool fits =
+            v.is_number_unsigned() ? std::in_range<int>(v.get<uint64_t>()) : std::in_range<int>(v.get<int64_t>());
         const auto it = fits ? m_names.find(static_cast<int>(v.get<int64_t>())) : m_names.end();
         if (it == m_names.end()) {
             problems.push_back("'" + p.name + "': the map has no object " + v.dump() + " (ignored)");
@@ -328,10 +328,9 @@ void ObjectLayerConverter::ConvertObject(const ObjectLayerRef& layer, const std:
         properties = MergeProperties(ReadProperties(*kind.tile->definition), properties);
 
     const Placement at = PlaceObject(m_map, object, layer, kind.tile ? kind.tile->flip : k_FlipNone, place);
-    json node = {
-        {"template", name},
-        {"name", m_names.at(ObjectId(m_map, layer, object))},
-        {"position", {at.position.x, at.position.y}}};
+    json node = {{"template", name},
+                 {"name", m_names.at(ObjectId(m_map, layer, object))},
+                 {"position", {at.position.x, at.position.y}}};
     if (at.rotation != 0) node["rotation"] = at.rotation;
     if (at.scale != Vector2::one()) node["scale"] = {at.scale.x, at.scale.y};
 

@@ -85,11 +85,11 @@ TileRef TilesetTable::Resolve(uint32_t gid, const std::string& place) {
     const auto def = e.tiles.find(id);
     const bool known = e.collection ? def != e.tiles.end() : id < e.tileCount;
     if (!known)
-        m_map.Fail(place, "tile " + std::to_string(raw) + " is not in tileset '" + e.info.name + "' (" +
-                              (e.collection ? std::string("it has no tile ") + std::to_string(id)
-                                            : std::to_string(e.tileCount) + " tiles from " +
-                                                  std::to_string(e.firstGid)) +
-                              ")");
+        m_map.Fail(place,
+                   "tile " + std::to_string(raw) + " is not in tileset '" + e.info.name + "' (" +
+                       (e.collection ? std::string("it has no tile ") + std::to_string(id)
+                                     : std::to_string(e.tileCount) + " tiles from " + std::to_string(e.firstGid)) +
+                       ")");
     return {static_cast<int>(index), id, FlipOf(gid), def == e.tiles.end() ? nullptr : def->second};
 }
 

@@ -1,8 +1,8 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/Reflection.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/CanvasModule.h"
 
 #include <algorithm>
@@ -37,7 +37,8 @@ float Canvas::ScaleOf(const GameObject& go) {
 
 std::vector<Canvas*> Canvas::Sorted() {
     std::vector<Canvas*> out = Enabled();
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 

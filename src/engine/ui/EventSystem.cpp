@@ -1,9 +1,9 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/core/ComponentCalls.h"
+#include "engine/core/Input.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -52,7 +52,8 @@ GameObject* EventSystem::Raycast(Vector2 screen) {
         const std::vector<Graphic*> graphics = Graphic::InDrawOrder(**c);
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
             GameObject& go = *(*g)->gameObject();
-            if ((*g)->raycastTarget && CanvasGroup::BlocksRaycastsOf(go) && RectTransform::ScreenRectOf(go).Contains(screen))
+            if ((*g)->raycastTarget && CanvasGroup::BlocksRaycastsOf(go) &&
+                RectTransform::ScreenRectOf(go).Contains(screen))
                 return &go;
         }
     }

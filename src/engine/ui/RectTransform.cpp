@@ -1,8 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/Reflection.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 
 namespace folio {
@@ -18,10 +18,12 @@ FOLIO_REGISTER(RectTransform) {
 Rect RectTransform::ScreenRect() const { return ScreenRectOf(*gameObject()); }
 
 Rect RectTransform::ScreenRectOf(const GameObject& go) {
-    if (go.GetComponent<Canvas>()) return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    if (go.GetComponent<Canvas>())
+        return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     const Transform* parent = go.transform()->parent();
-    const Rect parentRect = parent ? ScreenRectOf(*parent->gameObject())
-                                   : Rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    const Rect parentRect = parent
+                                ? ScreenRectOf(*parent->gameObject())
+                                : Rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     const auto* rect = go.GetComponent<RectTransform>();
     return rect ? rect->Layout(parentRect, Canvas::ScaleOf(go)) : parentRect;
 }

@@ -76,7 +76,8 @@ std::vector<Text::Line> Text::Lines(UiPainter& painter, int pixelSize) const {
         while (start <= run.text.size()) {
             const size_t end = std::min(run.text.find('\n', start), run.text.size());
             const std::string_view part = std::string_view(run.text).substr(start, end - start);
-            if (const Texture* t = painter.fonts().Render(painter.renderer(), font, pixelSize, part)) lines.back().push_back({t, c});
+            if (const Texture* t = painter.fonts().Render(painter.renderer(), font, pixelSize, part))
+                lines.back().push_back({t, c});
             if (end == run.text.size()) break;
             lines.emplace_back();
             start = end + 1;

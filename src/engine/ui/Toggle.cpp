@@ -11,7 +11,8 @@ FOLIO_REGISTER(Toggle) {
     type.Field("group", &Toggle::group);
     type.Field("checkmark", &Toggle::checkmark);
     type.Field("onValueChanged", &Toggle::onValueChanged);
-    type.Property<bool>("isOn", [](const Toggle& t) { return t.isOn(); }, [](Toggle& t, bool on) { t.SetIsOn(on); });
+    type.Property<bool>(
+        "isOn", [](const Toggle& t) { return t.isOn(); }, [](Toggle& t, bool on) { t.SetIsOn(on); });
     type.Operation("SetIsOn", &Toggle::SetIsOn);
 }
 

@@ -11,7 +11,9 @@ UiPainter::UiPainter(Renderer2D& renderer, FontCache& fonts) : m_renderer(render
     m_scaleY = m_targetHeight / static_cast<float>(Screen::height());
 }
 
-Vector2 UiPainter::ToTarget(Vector2 screen) const { return {screen.x * m_scaleX, m_targetHeight - screen.y * m_scaleY}; }
+Vector2 UiPainter::ToTarget(Vector2 screen) const {
+    return {screen.x * m_scaleX, m_targetHeight - screen.y * m_scaleY};
+}
 
 void UiPainter::Quad(const Rect& screen, const Texture* texture, const Rect& uv, const Color& color) {
     if (m_batches.empty() || m_batches.back().texture != texture) m_batches.push_back(Batch{texture, {}, {}});

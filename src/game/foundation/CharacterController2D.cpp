@@ -3,10 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/physics/CapsuleCollider2D.h"
 #include "foundation/MovingGround.h"
 
 namespace folio {
@@ -14,12 +14,15 @@ namespace folio {
 FOLIO_REGISTER(CharacterController2D) {
     type.Field("groundedLayerMask", &CharacterController2D::groundedLayerMask);
     type.Field("groundedRaycastDistance", &CharacterController2D::groundedRaycastDistance);
-    type.Property<bool>("IsGrounded", [](const CharacterController2D& c) { return c.m_IsGrounded; },
-                        [](CharacterController2D&, bool) { throw FieldError{"IsGrounded is read-only"}; });
-    type.Property<bool>("IsCeilinged", [](const CharacterController2D& c) { return c.m_IsCeilinged; },
-                        [](CharacterController2D&, bool) { throw FieldError{"IsCeilinged is read-only"}; });
-    type.Property<Vector2>("Velocity", [](const CharacterController2D& c) { return c.m_Velocity; },
-                           [](CharacterController2D&, Vector2) { throw FieldError{"Velocity is read-only"}; });
+    type.Property<bool>(
+        "IsGrounded", [](const CharacterController2D& c) { return c.m_IsGrounded; },
+        [](CharacterController2D&, bool) { throw FieldError{"IsGrounded is read-only"}; });
+    type.Property<bool>(
+        "IsCeilinged", [](const CharacterController2D& c) { return c.m_IsCeilinged; },
+        [](CharacterController2D&, bool) { throw FieldError{"IsCeilinged is read-only"}; });
+    type.Property<Vector2>(
+        "Velocity", [](const CharacterController2D& c) { return c.m_Velocity; },
+        [](CharacterController2D&, Vector2) { throw FieldError{"Velocity is read-only"}; });
 }
 
 Rigidbody2D* CharacterController2D::rigidbody2D() const { return m_Rigidbody2D.get(); }
@@ -49,7 +52,8 @@ const MovingGround* CharacterController2D::MovingGroundUnder(int ray) {
 void CharacterController2D::Awake() {
     m_Rigidbody2D = GetComponent<Rigidbody2D>();
     m_Capsule = GetComponent<CapsuleCollider2D>();
-    m_CurrentPosition = m_PreviousPosition = m_Rigidbody2D ? m_Rigidbody2D->position() : Vector2(transform()->position());
+    m_CurrentPosition = m_PreviousPosition =
+        m_Rigidbody2D ? m_Rigidbody2D->position() : Vector2(transform()->position());
     m_ContactFilter.useTriggers = false;
     m_ContactFilter.SetLayerMask(groundedLayerMask);
     // Rays that start inside a collider must not hit it: the probes start inside the figure.

@@ -33,21 +33,25 @@ std::string OffsetFault(Vector2 v) {
 }  // namespace
 
 FOLIO_REGISTER(Damageable) {
-    type.Property<int>("startingHealth", [](const Damageable& d) { return d.startingHealth; },
-                       CheckedSetter(&Damageable::startingHealth, StartingHealthFault));
+    type.Property<int>(
+        "startingHealth", [](const Damageable& d) { return d.startingHealth; },
+        CheckedSetter(&Damageable::startingHealth, StartingHealthFault));
     type.Field("invulnerableAfterDamage", &Damageable::invulnerableAfterDamage);
-    type.Property<float>("invulnerabilityDuration", [](const Damageable& d) { return d.invulnerabilityDuration; },
-                         CheckedSetter(&Damageable::invulnerabilityDuration, DurationFault));
+    type.Property<float>(
+        "invulnerabilityDuration", [](const Damageable& d) { return d.invulnerabilityDuration; },
+        CheckedSetter(&Damageable::invulnerabilityDuration, DurationFault));
     type.Field("disableOnDeath", &Damageable::disableOnDeath);
-    type.Property<Vector2>("centreOffset", [](const Damageable& d) { return d.centreOffset; },
-                           CheckedSetter(&Damageable::centreOffset, OffsetFault));
+    type.Property<Vector2>(
+        "centreOffset", [](const Damageable& d) { return d.centreOffset; },
+        CheckedSetter(&Damageable::centreOffset, OffsetFault));
     type.Field("OnHealthSet", &Damageable::OnHealthSet);
     type.Field("OnTakeDamage", &Damageable::OnTakeDamage);
     type.Field("OnDie", &Damageable::OnDie);
     type.Field("OnGainHealth", &Damageable::OnGainHealth);
     type.Field("dataSettings", &Damageable::dataSettings);
-    type.Property<int>("CurrentHealth", [](const Damageable& d) { return d.m_CurrentHealth; },
-                       [](Damageable&, int) { throw FieldError{"CurrentHealth is read-only"}; });
+    type.Property<int>(
+        "CurrentHealth", [](const Damageable& d) { return d.m_CurrentHealth; },
+        [](Damageable&, int) { throw FieldError{"CurrentHealth is read-only"}; });
     type.Operation("EnableInvulnerability", &Damageable::EnableInvulnerability);
     type.Operation("DisableInvulnerability", &Damageable::DisableInvulnerability);
     type.Operation("GainHealth", &Damageable::GainHealth);
@@ -99,8 +103,8 @@ void Damageable::TakeDamage(Damager& damager, bool ignoreInvincible) {
     if (!m_Invulnerable) {
         // A damager's damage is 0 or more once it wakes, but code may set it to anything since.
         const std::int64_t left = std::int64_t{m_CurrentHealth} - damager.damage;
-        SetHealth(static_cast<int>(std::clamp<std::int64_t>(left, std::numeric_limits<int>::min(),
-                                                            std::numeric_limits<int>::max())));
+        SetHealth(static_cast<int>(
+            std::clamp<std::int64_t>(left, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     }
     const Vector2 centre = Vector2(transform()->position()) + centreOffset;
     m_DamageDirection = centre - Vector2(damager.transform()->position());

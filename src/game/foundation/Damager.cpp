@@ -33,11 +33,12 @@ std::string SizeFault(Vector2 v) {
 }  // namespace
 
 FOLIO_REGISTER(Damager) {
-    type.Property<int>("damage", [](const Damager& d) { return d.damage; },
-                       CheckedSetter(&Damager::damage, DamageFault));
-    type.Property<Vector2>("offset", [](const Damager& d) { return d.offset; },
-                           CheckedSetter(&Damager::offset, OffsetFault));
-    type.Property<Vector2>("size", [](const Damager& d) { return d.size; }, CheckedSetter(&Damager::size, SizeFault));
+    type.Property<int>(
+        "damage", [](const Damager& d) { return d.damage; }, CheckedSetter(&Damager::damage, DamageFault));
+    type.Property<Vector2>(
+        "offset", [](const Damager& d) { return d.offset; }, CheckedSetter(&Damager::offset, OffsetFault));
+    type.Property<Vector2>(
+        "size", [](const Damager& d) { return d.size; }, CheckedSetter(&Damager::size, SizeFault));
     type.Field("offsetBasedOnSpriteFacing", &Damager::offsetBasedOnSpriteFacing);
     type.Field("spriteRenderer", &Damager::spriteRenderer);
     type.Field("canHitTriggers", &Damager::canHitTriggers);

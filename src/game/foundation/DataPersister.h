@@ -84,7 +84,10 @@ template <class T0, class T1, class T2, class T3, class T4>
 struct Data<T0, T1, T2, T3, T4> : Data<> {
     Data() = default;
     Data(T0 v0, T1 v1, T2 v2, T3 v3, T4 v4)
-        : value0(std::move(v0)), value1(std::move(v1)), value2(std::move(v2)), value3(std::move(v3)),
+        : value0(std::move(v0)),
+          value1(std::move(v1)),
+          value2(std::move(v2)),
+          value3(std::move(v3)),
           value4(std::move(v4)) {}
     T0 value0{};
     T1 value1{};

@@ -35,9 +35,9 @@ class PoolObject<TPool, TObject, void> : public std::enable_shared_from_this<TOb
 public:
     virtual ~PoolObject() = default;
 
-    bool inPool = true;           // the entry is free
-    Ref<GameObject> instance;     // the object made from the template; null if it could not be made
-    Ref<TPool> objectPool;        // the owning pool
+    bool inPool = true;        // the entry is free
+    Ref<GameObject> instance;  // the object made from the template; null if it could not be made
+    Ref<TPool> objectPool;     // the owning pool
 
     // Called once when the entry is made, before its first Sleep: fetch components here.
     virtual void SetReferences() {}

@@ -19,7 +19,8 @@ Ref<ObjectTeleporter> ObjectTeleporter::s_Instance;
 FOLIO_REGISTER(ObjectTeleporter) {}
 
 ObjectTeleporter& ObjectTeleporter::Instance() {
-    return *RunSingleton::Find(s_Instance, [] { return RunSingleton::MakeOnNewObject<ObjectTeleporter>(k_ObjectName); });
+    return *RunSingleton::Find(s_Instance,
+                               [] { return RunSingleton::MakeOnNewObject<ObjectTeleporter>(k_ObjectName); });
 }
 
 bool ObjectTeleporter::Transitioning() { return s_Instance && s_Instance->m_Transitioning; }

@@ -38,8 +38,7 @@ std::string NewGuidText() {
     std::snprintf(text, sizeof text, "%08llx-%04llx-%04llx-%04llx-%012llx",
                   static_cast<unsigned long long>(versioned >> 32),
                   static_cast<unsigned long long>((versioned >> 16) & 0xFFFF),
-                  static_cast<unsigned long long>(versioned & 0xFFFF),
-                  static_cast<unsigned long long>(varianted >> 48),
+                  static_cast<unsigned long long>(versioned & 0xFFFF), static_cast<unsigned long long>(varianted >> 48),
                   static_cast<unsigned long long>(varianted & 0xFFFFFFFFFFFFull));
     return text;
 }

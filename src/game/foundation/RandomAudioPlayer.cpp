@@ -45,7 +45,9 @@ const std::vector<AudioClipHandle>& RandomAudioPlayer::ListFor(const std::string
     return it != m_LookupOverride.end() && !it->second.empty() ? it->second : clips;
 }
 
-void RandomAudioPlayer::PlayRandomSound(const Tile* surface) { PlayRandomSoundOn(surface ? surface->surface : std::string()); }
+void RandomAudioPlayer::PlayRandomSound(const Tile* surface) {
+    PlayRandomSoundOn(surface ? surface->surface : std::string());
+}
 
 void RandomAudioPlayer::PlayRandomSoundOn(const std::string& surface) {
     const std::vector<AudioClipHandle>& list = ListFor(surface);

@@ -13,8 +13,8 @@
 // pause screen's Resume button): it is not reported at all, neither held nor released, so it
 // fires nothing. Touch taps made while control was away are dropped in the same spirit.
 
-#include "engine/core/Routine.h"
 #include "engine/core/Input.h"
+#include "engine/core/Routine.h"
 #include "input/InputTypes.h"
 
 #include <optional>

@@ -1,8 +1,8 @@
 #include "input/PlayerInput.h"
 
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/Input.h"
 #include "foundation/PersistentDataManager.h"
 #include "foundation/PlayerControls.h"
 #include "input/PlayerInputDebugMenu.h"
@@ -77,8 +77,7 @@ void PlayerInput::GetInputs(bool physicsStepHappened) {
     ForEachControl([&](auto& control) {
         if constexpr (std::is_same_v<std::decay_t<decltype(control)>, InputButton>)
             control.Get(physicsStepHappened, inputType);
-        else
-            control.Get(inputType);
+        else control.Get(inputType);
     });
     if (Input::GetKeyDown(KeyCode::F12)) m_DebugMenuIsOpen = !m_DebugMenuIsOpen;
     if (IsInverted) {

@@ -32,8 +32,8 @@ public:
     Vector3 initialScale;     // the world crosshair's normal scale
     bool isAiming = false;
     int tapCount = 0;
-    float nextTime = 0;             // game time at which the current double-tap window closes
-    float timeBetweenTaps = 0.2f;   // the double-tap window, seconds
+    float nextTime = 0;                  // game time at which the current double-tap window closes
+    float timeBetweenTaps = 0.2f;        // the double-tap window, seconds
     Ref<GameObject> gameWorldCrosshair;  // set in the scene
     Ref<Image> UICrosshair;              // the image on this object, found before the first frame
 

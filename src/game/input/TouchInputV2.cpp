@@ -174,7 +174,8 @@ void TouchInputV2::ResolveTaps() {
         isSecondaryFired = true;
         if (!isDoubleTapTimeoutRecordingDone && doubleTapCount >= k_DoubleTapsToCalibrate) {
             // Players who double tap quickly should not wait the full window for a single tap.
-            timeBetweenTaps = timeBetweenTaps + (accumulatedTimeDifference / static_cast<float>(doubleTapCount)) * -0.9f;
+            timeBetweenTaps =
+                timeBetweenTaps + (accumulatedTimeDifference / static_cast<float>(doubleTapCount)) * -0.9f;
             isDoubleTapTimeoutRecordingDone = true;
             Debug::Log("timeBetweenTaps: " + Number(timeBetweenTaps));
         }

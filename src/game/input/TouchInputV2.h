@@ -43,23 +43,23 @@ public:
     // Double taps measured before the window is shortened.
     static constexpr int k_DoubleTapsToCalibrate = 20;
 
-    Vector2 joystickPosition;  // screen pixels where the current drag began: the joystick's centre
-    Vector2 inputVector;       // the joystick, length at most 1
-    int firingPointer = -1;    // the pointer that may still become a tap; -1 none
-    int movingPointer = -1;    // the pointer driving the joystick; -1 none
+    Vector2 joystickPosition;       // screen pixels where the current drag began: the joystick's centre
+    Vector2 inputVector;            // the joystick, length at most 1
+    int firingPointer = -1;         // the pointer that may still become a tap; -1 none
+    int movingPointer = -1;         // the pointer driving the joystick; -1 none
     bool isMainFired = false;       // a single tap was resolved and not yet read
     bool isSecondaryFired = false;  // a double tap was resolved and not yet read
     Vector3 position;               // world position of the last resolved tap
     int tapCount = 0;               // taps in the current window
     float nextTime = 0;             // game time at which the current window closes
     std::optional<PointerEventData> eventDataFromFirstTap;  // the window's first tap
-    float timeBetweenTaps = 0.2f;          // the double-tap window, seconds; calibrated and kept
-    bool canJump = true;                   // the next upward stroke may jump
-    float verticalAxisLimitForJump = 0.3f;  // joystick y past which a stroke jumps
-    float maxHoldingTime = 0.5f;           // seconds a finger may rest and still lift as a tap
-    float holdingTimePoint = 0;            // game time at which the firing pointer stops counting
-    int doubleTapCount = 0;                // double taps measured so far; kept
-    float accumulatedTimeDifference = 0;   // window time left at each measured second tap, summed; kept
+    float timeBetweenTaps = 0.2f;                           // the double-tap window, seconds; calibrated and kept
+    bool canJump = true;                                    // the next upward stroke may jump
+    float verticalAxisLimitForJump = 0.3f;                  // joystick y past which a stroke jumps
+    float maxHoldingTime = 0.5f;                            // seconds a finger may rest and still lift as a tap
+    float holdingTimePoint = 0;                             // game time at which the firing pointer stops counting
+    int doubleTapCount = 0;                                 // double taps measured so far; kept
+    float accumulatedTimeDifference = 0;           // window time left at each measured second tap, summed; kept
     bool isDoubleTapTimeoutRecordingDone = false;  // the window is calibrated; kept
 
     float Horizontal() const override { return inputVector.x; }

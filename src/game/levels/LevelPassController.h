@@ -28,7 +28,7 @@ public:
 
     int timeRemaining = 0;  // whole seconds left when the page was passed
     const Page* page = nullptr;
-    int levelTimeout = 0;   // the page's limit, whole seconds
+    int levelTimeout = 0;  // the page's limit, whole seconds
     int starCount = 0;
     bool isPortalGoalPassed = false;
 

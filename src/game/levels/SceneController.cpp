@@ -11,10 +11,10 @@
 #include "foundation/Damageable.h"
 #include "foundation/ObjectTeleporter.h"
 #include "foundation/PersistentDataManager.h"
+#include "foundation/ScreenFade.h"
 #include "input/PlayerInput.h"
 #include "levels/GameConfigs.h"
 #include "player/PlayerCharacter.h"
-#include "foundation/ScreenFade.h"
 
 namespace folio {
 
@@ -63,8 +63,8 @@ void SceneController::RestartZone(bool resetHealth) {
         if (PlayerCharacter* player = PlayerCharacter::PlayerInstance())
             if (auto* health = player->GetComponent<Damageable>()) health->SetHealth(health->startingHealth);
     }
-    controller.StartCoroutine(controller.Transition(controller.m_CurrentZoneScene, true,
-                                                    controller.m_ZoneRestartDestinationTag, TransitionType::DifferentZone));
+    controller.StartCoroutine(controller.Transition(
+        controller.m_CurrentZoneScene, true, controller.m_ZoneRestartDestinationTag, TransitionType::DifferentZone));
 }
 
 void SceneController::RestartZoneWithDelay(float delay, bool resetHealth) {
@@ -80,10 +80,9 @@ Routine SceneController::RestartAfter(float delay, bool resetHealth) {
 void SceneController::TransitionToScene(const TransitionPoint& transitionPoint) {
     SceneController& controller = Instance();
     if (controller.m_Transitioning) return;
-    controller.StartCoroutine(controller.Transition(transitionPoint.newSceneName,
-                                                    transitionPoint.resetInputValuesOnTransition,
-                                                    transitionPoint.transitionDestinationTag,
-                                                    transitionPoint.transitionType));
+    controller.StartCoroutine(
+        controller.Transition(transitionPoint.newSceneName, transitionPoint.resetInputValuesOnTransition,
+                              transitionPoint.transitionDestinationTag, transitionPoint.transitionType));
 }
 
 SceneTransitionDestination* SceneController::GetDestination(DestinationTag tag) {

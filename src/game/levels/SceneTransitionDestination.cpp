@@ -10,6 +10,8 @@ FOLIO_REGISTER(SceneTransitionDestination) {
     type.Field("OnReachDestination", &SceneTransitionDestination::OnReachDestination);
 }
 
-std::string DestinationTagName(DestinationTag tag) { return std::string(1, static_cast<char>('A' + static_cast<int>(tag))); }
+std::string DestinationTagName(DestinationTag tag) {
+    return std::string(1, static_cast<char>('A' + static_cast<int>(tag)));
+}
 
 }  // namespace folio

@@ -6,11 +6,11 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "foundation/ObjectTeleporter.h"
+#include "foundation/ScreenFade.h"
 #include "input/PlayerInput.h"
 #include "levels/SceneController.h"
 #include "levels/SceneTransitionDestination.h"
 #include "player/PlayerCharacter.h"
-#include "foundation/ScreenFade.h"
 
 namespace folio {
 

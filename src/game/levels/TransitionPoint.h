@@ -8,8 +8,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/TypeRegistry.h"
 #include "levels/SceneTransitionDestination.h"
 
 #include <string>

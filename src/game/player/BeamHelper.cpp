@@ -12,8 +12,9 @@ Ref<BeamHelper> BeamHelper::s_Instance;
 FOLIO_REGISTER(BeamHelper) {
     type.Field("startPosition", &BeamHelper::startPosition);
     type.Field("endPosition", &BeamHelper::endPosition);
-    type.Property<int>("textureRepeats", [](const BeamHelper& b) { return b.TextureRepeats(); },
-                       [](BeamHelper&, int) { throw FieldError{"textureRepeats is read-only"}; });
+    type.Property<int>(
+        "textureRepeats", [](const BeamHelper& b) { return b.TextureRepeats(); },
+        [](BeamHelper&, int) { throw FieldError{"textureRepeats is read-only"}; });
 }
 
 void BeamHelper::Awake() {
@@ -42,7 +43,8 @@ void BeamHelper::Refresh() {
     // A beam shorter than a unit shows the texture once rather than not at all.
     const int repeats = TextureRepeats();
     renderer->textureMode = repeats > 1 ? LineTextureMode::Tile : LineTextureMode::Stretch;
-    renderer->tileLength = repeats > 1 ? Vector2::Distance(startPosition, endPosition) / static_cast<float>(repeats) : 1.0f;
+    renderer->tileLength =
+        repeats > 1 ? Vector2::Distance(startPosition, endPosition) / static_cast<float>(repeats) : 1.0f;
 }
 
 }  // namespace folio

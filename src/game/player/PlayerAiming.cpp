@@ -79,8 +79,7 @@ float PlayerCharacterBase::CalcLaserRotation() const {
 Vector2 PlayerCharacterBase::CalcBulletSpawnPosition() const {
     const float a = std::abs(CalcLaserRotation());
     float distance = k_BulletSpawnDistance;
-    if (a < theta)
-        distance = std::cos(thetaRadian) / std::cos(a * Mathf::Deg2Rad) * k_BulletSpawnDistance;
+    if (a < theta) distance = std::cos(thetaRadian) / std::cos(a * Mathf::Deg2Rad) * k_BulletSpawnDistance;
     else if (a < theta + 180 && a > 180 - theta)
         distance = std::cos(thetaRadian) / std::cos(std::abs(a * Mathf::Deg2Rad - Mathf::PI)) * k_BulletSpawnDistance;
     return Vector2::MoveTowards(MuzzlePosition(), AimTarget(), distance);
@@ -106,7 +105,8 @@ void PlayerCharacterBase::SpawnPortalBullet(bool isMain) {
     const float angle = CalcLaserRotation();
     const Vector2 start = CalcBulletSpawnPosition();
     const Vector2 direction = AimDirection();
-    if (const RaycastHit2D hit = Physics2D::Raycast(MuzzlePosition(), direction, k_DirectPlacementDistance, platformLayerMask)) {
+    if (const RaycastHit2D hit =
+            Physics2D::Raycast(MuzzlePosition(), direction, k_DirectPlacementDistance, platformLayerMask)) {
         // Too close for a bullet to fly: the surface gets its portal now, or nothing at all.
         // The hit normal already points out of the surface in world space, upright or inverted.
         const GameObject* surface = hit.collider->gameObject();
@@ -141,10 +141,8 @@ GameObject* PlayerCharacterBase::CreateBullet(const Vector3& position, const Qua
         bullet = freeBullets.front().get();
         freeBullets.erase(freeBullets.begin());
     }
-    if (bullet)
-        bullet->transform()->SetPositionAndRotation(position, rotation);
-    else if (portalBulletTemplate)
-        bullet = MakeBullet(portalBulletTemplate, *this, position, rotation);
+    if (bullet) bullet->transform()->SetPositionAndRotation(position, rotation);
+    else if (portalBulletTemplate) bullet = MakeBullet(portalBulletTemplate, *this, position, rotation);
     if (!bullet) return nullptr;
     bullet->SetActive(true);
     usedBullets.push_back(bullet);

@@ -1,15 +1,15 @@
 #include "player/PlayerCharacter.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "foundation/CharacterController2D.h"
 #include "foundation/RandomAudioPlayer.h"
+#include "foundation/ScreenFade.h"
 #include "input/PlayerInput.h"
 #include "player/BeamHelper.h"
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
-#include "foundation/ScreenFade.h"
 
 #include <cmath>
 
@@ -173,8 +173,7 @@ Vector2 PlayerCharacter::CameraFollowStep(const CameraFollowTuning& tuning, Vect
     // Until the input has been held long enough the view stays level, without easing back.
     if (!look) return {x, 0};
     float y = vertical * tuning.verticalInputOffset;
-    if (!Mathf::Approximately(tuning.verticalSpeed, 0))
-        y = Mathf::MoveTowards(current.y, y, tuning.verticalSpeed * dt);
+    if (!Mathf::Approximately(tuning.verticalSpeed, 0)) y = Mathf::MoveTowards(current.y, y, tuning.verticalSpeed * dt);
     return {x, y};
 }
 

@@ -4,10 +4,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/physics/CapsuleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tiled/Tilemap.h"
 #include "foundation/CharacterController2D.h"
@@ -45,12 +45,15 @@ FOLIO_REGISTER(PlayerCharacterBase) {
     type.Field("levelFailed", &PlayerCharacterBase::levelFailed);
     type.Field("isHanging", &PlayerCharacterBase::isHanging);
     type.Field("isClimbing", &PlayerCharacterBase::isClimbing);
-    type.Property<Vector2>("moveVector", [](const PlayerCharacterBase& p) { return p.m_MoveVector; },
-                           [](PlayerCharacterBase& p, Vector2 v) { p.m_MoveVector = v; });
-    type.Property<float>("facing", [](const PlayerCharacterBase& p) { return p.GetFacing(); },
-                         [](PlayerCharacterBase& p, float f) { p.UpdateFacing(f < 0); });
+    type.Property<Vector2>(
+        "moveVector", [](const PlayerCharacterBase& p) { return p.m_MoveVector; },
+        [](PlayerCharacterBase& p, Vector2 v) { p.m_MoveVector = v; });
+    type.Property<float>(
+        "facing", [](const PlayerCharacterBase& p) { return p.GetFacing(); },
+        [](PlayerCharacterBase& p, float f) { p.UpdateFacing(f < 0); });
     type.Property<std::string>(
-        "surface", [](const PlayerCharacterBase& p) { return p.m_CurrentSurface ? p.m_CurrentSurface->surface : std::string(); },
+        "surface",
+        [](const PlayerCharacterBase& p) { return p.m_CurrentSurface ? p.m_CurrentSurface->surface : std::string(); },
         [](PlayerCharacterBase&, std::string) { throw FieldError{"surface is read-only"}; });
     type.Operation("PlayFootstep", &PlayerCharacterBase::PlayFootstep);
     type.Operation("GenerateHealth", &PlayerCharacterBase::GenerateHealth);
@@ -133,8 +136,8 @@ void PlayerCharacterBase::AirborneHorizontalMovement() {
     if (isInPortalTransition || !input) return;
     const InputAxis& h = input->GetHorizontal();
     const float wanted = h.horizontalMultiplier * h.Value * maxSpeed;
-    const float rate = h.ReceivingInput ? groundAcceleration * airborneAccelProportion
-                                        : groundDeceleration * airborneDecelProportion;
+    const float rate =
+        h.ReceivingInput ? groundAcceleration * airborneAccelProportion : groundDeceleration * airborneDecelProportion;
     m_MoveVector.x = Mathf::MoveTowards(m_MoveVector.x, wanted, rate * Time::deltaTime());
 }
 

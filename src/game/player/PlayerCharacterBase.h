@@ -8,11 +8,11 @@
 //
 // PlayerCharacter is the figure the user controls; a replay clone derives from this class too.
 
+#include "engine/animation/AnimatorStateInfo.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
-#include "engine/core/Template.h"
-#include "engine/animation/AnimatorStateInfo.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Template.h"
 #include "portals/Portable.h"
 
 #include <optional>

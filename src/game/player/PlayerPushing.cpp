@@ -36,7 +36,8 @@ void PlayerCharacterBase::OnTriggerExit2D(Collider2D* other) {
     std::erase_if(m_CurrentPushables, [](const Ref<Pushable>& crate) { return !crate; });
     Pushable* crate = CrateOf(other);
     if (!crate) return;
-    if (auto it = std::find(m_CurrentPushables.begin(), m_CurrentPushables.end(), crate); it != m_CurrentPushables.end())
+    if (auto it = std::find(m_CurrentPushables.begin(), m_CurrentPushables.end(), crate);
+        it != m_CurrentPushables.end())
         m_CurrentPushables.erase(it);
 }
 

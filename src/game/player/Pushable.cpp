@@ -32,8 +32,9 @@ FOLIO_REGISTER(Pushable) {
     type.Field("startingPushClip", &Pushable::startingPushClip);
     type.Field("loopPushClip", &Pushable::loopPushClip);
     type.Field("endPushClip", &Pushable::endPushClip);
-    type.Property<bool>("Grounded", [](const Pushable& p) { return p.Grounded(); },
-                        [](Pushable&, bool) { throw FieldError{"Grounded is read-only"}; });
+    type.Property<bool>(
+        "Grounded", [](const Pushable& p) { return p.Grounded(); },
+        [](Pushable&, bool) { throw FieldError{"Grounded is read-only"}; });
     type.Operation("StartPushing", &Pushable::StartPushing);
     type.Operation("EndPushing", &Pushable::EndPushing);
 }

@@ -140,14 +140,14 @@ bool Portal::CapsuleOverlapsOtherPortal() const {
     const ContactFilter2D filter = PortalFilter(portalLayerMask);
     Collider2D* found[k_PortalQueryCapacity];
     for (const float side : {-1.0f, 1.0f}) {
-        const int count = Physics2D::OverlapCircle(centre + right * (reach * side), radius, filter, found,
-                                                   k_PortalQueryCapacity);
+        const int count =
+            Physics2D::OverlapCircle(centre + right * (reach * side), radius, filter, found, k_PortalQueryCapacity);
         if (AnyOtherPortal(found, count)) return true;
     }
     if (reach <= 0) return false;
     const float degrees = std::atan2(right.y, right.x) * Mathf::Rad2Deg;
-    const int count = Physics2D::OverlapBox(centre, {2 * reach, colliderSize.y}, degrees, filter, found,
-                                            k_PortalQueryCapacity);
+    const int count =
+        Physics2D::OverlapBox(centre, {2 * reach, colliderSize.y}, degrees, filter, found, k_PortalQueryCapacity);
     return AnyOtherPortal(found, count);
 }
 

@@ -36,8 +36,7 @@ void PortalBullet::OnCollisionEnter2D(const Collision2D& collision) {
         const ContactPoint2D& contact = collision.GetContact(collision.contactCount() - 1);
         if (PortalHolder* holder = PortalHolder::Instance())
             holder->SpawnPortal(contact.point, contact.normal, isMainPortal);
-        else
-            Debug::LogWarning("A portal bullet struck a wall, but the level has no PortalHolder");
+        else Debug::LogWarning("A portal bullet struck a wall, but the level has no PortalHolder");
     }
     DestroyBullet();
 }

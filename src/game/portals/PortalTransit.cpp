@@ -90,7 +90,8 @@ void Portal::PlayerTransit(Portable& player, Collider2D& collider) {
                PortalText::Point(player.transform()->position()));
 
     player.isJustTeleported = true;
-    if (auto* sound = exit->GetComponent<AudioSource>(); sound && exit->passageClip) sound->PlayOneShot(exit->passageClip);
+    if (auto* sound = exit->GetComponent<AudioSource>(); sound && exit->passageClip)
+        sound->PlayOneShot(exit->passageClip);
     PortalHooks::InvertIfNeed();
     PortalHooks::TravelIfNeed();
 }

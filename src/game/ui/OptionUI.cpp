@@ -1,9 +1,9 @@
 #include "ui/OptionUI.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
-#include "engine/core/Input.h"
 #include "engine/ui/Button.h"
 #include "levels/SceneController.h"
 #include "player/PlayerCharacter.h"
@@ -44,7 +44,8 @@ void OptionUI::ExitPause() {
 
 void OptionUI::RestartLevel() {
     // With the page lost and no heart left the retry waits for the next heart, from any menu.
-    if (const PlayerCharacter* player = PlayerCharacter::PlayerInstance(); player && player->levelFailed && player->Health() <= 0)
+    if (const PlayerCharacter* player = PlayerCharacter::PlayerInstance();
+        player && player->levelFailed && player->Health() <= 0)
         return;
     ExitPause();
     SceneController::RestartZone(true);
@@ -54,7 +55,8 @@ void OptionUI::ThawScene() { Time::SetTimeScale(1); }
 
 void OptionUI::GotoNextLevel() {
     Time::SetTimeScale(1);
-    if (TransitionPoint* exit = SceneController::Instance().transitionPointOfCurrentLevel.get()) exit->TransitionContinue();
+    if (TransitionPoint* exit = SceneController::Instance().transitionPointOfCurrentLevel.get())
+        exit->TransitionContinue();
 }
 
 }  // namespace folio

@@ -38,7 +38,8 @@ void DrawRichLabel(std::string_view markup, float fontSize) {
     if (!font) return;
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     ImVec2 pen{k_Margin, k_Margin};
-    for (const TextRun& run : ParseColorMarkup(markup)) DrawRun(list, *font, fontSize, k_Margin, pen, run.text, ToImGui(run.color));
+    for (const TextRun& run : ParseColorMarkup(markup))
+        DrawRun(list, *font, fontSize, k_Margin, pen, run.text, ToImGui(run.color));
 }
 
 }  // namespace folio

@@ -22,8 +22,7 @@ namespace {
 // The fades of the layers below the interface are this fader's.
 const bool s_installed = [] {
     ScreenFade::Install({&ScreenFader::IsFading, &ScreenFader::FadeSceneOut, &ScreenFader::FadeSceneIn,
-                         &ScreenFader::SetAlpha, &ScreenFader::SetLoadingText, &ScreenFader::SetTitleText,
-                         [] {
+                         &ScreenFader::SetAlpha, &ScreenFader::SetLoadingText, &ScreenFader::SetTitleText, [] {
                              if (ScreenFader* fader = ScreenFader::Instance()) fader->FadeIn();
                          }});
     return true;
@@ -103,7 +102,8 @@ Routine ScreenFader::Fade(float finalAlpha, Ref<CanvasGroup> group) {
 
 void ScreenFader::FadeOut(int fadeType) {
     if (fadeType < 0 || fadeType > 2) {
-        Debug::LogError("ScreenFader.FadeOut: no overlay " + std::to_string(fadeType) + " (0 black, 1 loading, 2 game over)");
+        Debug::LogError("ScreenFader.FadeOut: no overlay " + std::to_string(fadeType) +
+                        " (0 black, 1 loading, 2 game over)");
         return;
     }
     StartCoroutine(FadeSceneOut(static_cast<FadeType>(fadeType)));
@@ -125,7 +125,8 @@ Routine ScreenFader::FadeSceneIn() {
     if (!fader) co_return;
     CanvasGroup* overlay = nullptr;
     if (fader->faderCanvasGroup && fader->faderCanvasGroup->alpha > 0.1f) overlay = fader->faderCanvasGroup.get();
-    else if (fader->gameOverCanvasGroup && fader->gameOverCanvasGroup->alpha > 0.1f) overlay = fader->gameOverCanvasGroup.get();
+    else if (fader->gameOverCanvasGroup && fader->gameOverCanvasGroup->alpha > 0.1f)
+        overlay = fader->gameOverCanvasGroup.get();
     else overlay = fader->loadingCanvasGroup.get();
     if (!overlay) co_return;
     Ref<CanvasGroup> cleared(overlay);

@@ -1,7 +1,7 @@
 #include "ui/ScreenLog.h"
 
-#include "engine/core/Reflection.h"
 #include "engine/core/Input.h"
+#include "engine/core/Reflection.h"
 #include "ui/RichLabel.h"
 
 namespace folio {
@@ -23,10 +23,8 @@ ScreenLog::~ScreenLog() {
 
 void ScreenLog::Awake() {
     if (m_subscription == 0)
-        m_subscription = Log::Subscribe(
-            [this](const std::string& message, const std::string& stackTrace, LogType type) {
-                HandleLog(message, stackTrace, type);
-            });
+        m_subscription = Log::Subscribe([this](const std::string& message, const std::string& stackTrace,
+                                               LogType type) { HandleLog(message, stackTrace, type); });
 }
 
 void ScreenLog::OnDestroy() { Unsubscribe(); }

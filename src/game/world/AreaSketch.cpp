@@ -7,9 +7,7 @@
 
 namespace folio {
 
-FOLIO_REGISTER(AreaSketch) {
-    type.Field("keepWidth", &AreaSketch::keepWidth);
-}
+FOLIO_REGISTER(AreaSketch) { type.Field("keepWidth", &AreaSketch::keepWidth); }
 
 void AreaSketch::Start() {
     auto* line = GetComponent<LineRenderer>();

@@ -7,9 +7,7 @@
 
 namespace folio {
 
-FOLIO_REGISTER(Checkpoint) {
-    type.Field("respawnFacingLeft", &Checkpoint::respawnFacingLeft);
-}
+FOLIO_REGISTER(Checkpoint) { type.Field("respawnFacingLeft", &Checkpoint::respawnFacingLeft); }
 
 namespace {
 CheckpointTaker* TakerOn(const GameObject* go) {

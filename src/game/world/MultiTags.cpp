@@ -66,7 +66,8 @@ bool HasTag(const GameObject* go, std::string_view tagToCheck) {
 }
 
 void AddTag(const GameObject* go, std::string_view newTag) {
-    if (MultiTags* m = go ? MultiTags::Lookup(go->GetInstanceID()) : nullptr) m->localTagList.insert(std::string(newTag));
+    if (MultiTags* m = go ? MultiTags::Lookup(go->GetInstanceID()) : nullptr)
+        m->localTagList.insert(std::string(newTag));
 }
 
 void RemoveTag(const GameObject* go, std::string_view tag) {

@@ -7,9 +7,7 @@
 
 namespace folio {
 
-FOLIO_REGISTER(PageCameraBounds) {
-    type.Field("margin", &PageCameraBounds::margin);
-}
+FOLIO_REGISTER(PageCameraBounds) { type.Field("margin", &PageCameraBounds::margin); }
 
 FollowCamera* PageCameraBounds::Rig() {
     if (FollowCamera* rig = m_rig.get(); rig && !rig->IsDestroyRequested()) return rig;

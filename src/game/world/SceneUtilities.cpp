@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 
@@ -98,7 +98,8 @@ void AutoCameraSetup::Awake() {
     }
     GameObject* match = FindFollowObject();
     if (!match) {
-        Debug::LogError("GameObject called " + cameraFollowObjectName + " was not found, default follow cannot be assigned.");
+        Debug::LogError("GameObject called " + cameraFollowObjectName +
+                        " was not found, default follow cannot be assigned.");
         return;
     }
     if (!rig->follow) rig->follow = match->transform();

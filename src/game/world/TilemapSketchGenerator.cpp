@@ -76,9 +76,8 @@ bool InsideFill(const SketchPath& path, const std::vector<int>& triangles, Vecto
 // A point shared with the other outline's border only means the regions meet at a corner;
 // dropping both for it would erase two solid regions.
 bool LiesInside(const SketchPath& inner, const SketchPath& outer, const std::vector<int>& outerTriangles) {
-    return std::any_of(inner.begin(), inner.end(), [&](Vector2 p) {
-        return InsideFill(outer, outerTriangles, p) && !OnOutline(outer, p);
-    });
+    return std::any_of(inner.begin(), inner.end(),
+                       [&](Vector2 p) { return InsideFill(outer, outerTriangles, p) && !OnOutline(outer, p); });
 }
 
 }  // namespace

@@ -47,8 +47,12 @@ FOLIO_REGISTER(AnimTestProbe) {
 class AnimTestRecorder : public StateMachineBehaviour {
 public:
     void Configure(const nlohmann::json& settings) override { tag = settings.value("tag", ""); }
-    void OnStateEnter(Animator& a, const AnimatorStateInfo& info, int layer) override { Record(a, "enter", info, layer); }
-    void OnStateUpdate(Animator& a, const AnimatorStateInfo& info, int layer) override { Record(a, "update", info, layer); }
+    void OnStateEnter(Animator& a, const AnimatorStateInfo& info, int layer) override {
+        Record(a, "enter", info, layer);
+    }
+    void OnStateUpdate(Animator& a, const AnimatorStateInfo& info, int layer) override {
+        Record(a, "update", info, layer);
+    }
     void OnStateExit(Animator& a, const AnimatorStateInfo& info, int layer) override { Record(a, "exit", info, layer); }
 
     std::string tag;
@@ -133,7 +137,8 @@ TEST(AnimatorConditionTest, EachModeComparesItsParameter) {
         const std::string text = R"({"parameters": [{"name": "P", "type": ")" + std::string(c.parameterType) +
                                  R"("}], "layers": [{"name": "Base", "states": [
                 {"name": "A", "transitions": [{"to": "B", "conditions": [
-                    {"parameter": "P", "mode": ")" + c.mode + R"(", "threshold": )" + std::to_string(c.threshold) +
+                    {"parameter": "P", "mode": ")" +
+                                 c.mode + R"(", "threshold": )" + std::to_string(c.threshold) +
                                  R"(}]}]},
                 {"name": "B"}]}]})";
         auto* animator = GameObject::Create("Figure")->AddComponent<Animator>();
@@ -353,7 +358,7 @@ TEST_F(AnimatorTest, ClipChosenByAParameterChangesWithinTheState) {
         EXPECT_EQ(m_animator->GetShownClipName(0), look.clip);
         EXPECT_EQ(m_animator->currentSpriteFrame(), look.frame);
     }
-    const std::vector<std::string> callbacks = {"move: enter Move", "move: update Move", "move: update Move",
+    const std::vector<std::string> callbacks = {"move: enter Move",  "move: update Move", "move: update Move",
                                                 "move: update Move", "move: update Move", "move: update Move"};
     EXPECT_EQ(m_log, callbacks);
     EXPECT_EQ(m_probe->steps, std::vector<float>{2.5f}) << "the run's step, passed while it was shown";
@@ -428,10 +433,9 @@ TEST_F(AnimatorTest, EventWithoutReceiverWarnsOnce) {
 }
 
 TEST_F(AnimatorTest, StateCallbackSettingsOfTheWrongKindAreTheAssetsErrorAndTheStatePlaysWithoutThem) {
-    auto controller = AnimatorController::FromText(
-        "Odd", R"({"layers": [{"name": "L", "states": [{"name": "A",
+    auto controller = AnimatorController::FromText("Odd", R"({"layers": [{"name": "L", "states": [{"name": "A",
                    "behaviours": [{"type": "AnimTestRecorder", "tag": 5}, "AnimTestRecorder"]}]}]})",
-        "animators/Odd.json");
+                                                   "animators/Odd.json");
     ASSERT_NE(controller, nullptr);
     auto* odd = GameObject::Create("Odd")->AddComponent<Animator>();
     odd->SetController(controller);
@@ -532,15 +536,18 @@ TEST_F(AnimationSystemTest, EventReachesTheComponentsTheObjectHasWhenItFires) {
     const std::vector<Step> steps = {
         {"as created", [] {}, {"first"}, 0},
         {"a receiver added", [&] { second = probe("second"); }, {"first", "second"}, 0},
-        {"a component without the operation added", [&] { quiet.push_back(m_go->AddComponent<AnimTestQuiet>()); },
-         {"first", "second"}, 0},
+        {"a component without the operation added",
+         [&] { quiet.push_back(m_go->AddComponent<AnimTestQuiet>()); },
+         {"first", "second"},
+         0},
         // One leaves and one joins in the same frame: as many components as before.
         {"a receiver in place of the quiet one",
          [&] {
              Object::Destroy(quiet.back());
              probe("third");
          },
-         {"first", "second", "third"}, 0},
+         {"first", "second", "third"},
+         0},
         {"a receiver asked to be destroyed", [&] { Object::Destroy(second); }, {"first", "third"}, 0},
         {"every receiver destroyed",
          [&] {
@@ -548,7 +555,8 @@ TEST_F(AnimationSystemTest, EventReachesTheComponentsTheObjectHasWhenItFires) {
              m_go->GetComponents(all);
              for (AnimTestProbe* p : all) Object::Destroy(p);
          },
-         {}, 1},
+         {},
+         1},
         {"a receiver again", [&] { probe("fourth"); }, {"fourth"}, 1},
     };
     m_animator->SetFloat("Speed", 1);

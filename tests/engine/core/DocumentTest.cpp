@@ -166,7 +166,8 @@ TEST_F(DocumentTest, MalformedTemplateNamesItsFileAndBuildsNothing) {
         const char* error;
     };
     const Case cases[] = {
-        {R"({"components": [{"type": "Nope"}]})", "templates/DocBad.json: template DocBad components[0]: unknown component type 'Nope'"},
+        {R"({"components": [{"type": "Nope"}]})",
+         "templates/DocBad.json: template DocBad components[0]: unknown component type 'Nope'"},
         {R"({"components": [)", "templates/DocBad.json: malformed JSON at byte"},
         {R"({"components": [{"type": "DocProbe", "count": 1e400}]})", "templates/DocBad.json: "},
         {R"({"template": "DocBad"})", "template 'DocBad' includes itself: DocBad"},

@@ -121,8 +121,8 @@ TEST_F(Lifecycle, DeactivatingAParentDisablesActiveDescendantsAndStopsTheirRouti
     child->gameObject()->SetActive(true);
     grandchild->gameObject()->SetActive(true);
     root->gameObject()->SetActive(true);
-    EXPECT_EQ(Take(), (Calls{"Root.Awake", "Root.OnEnable", "Child.Awake", "Child.OnEnable", "Grand.Awake",
-                             "Grand.OnEnable"}));
+    EXPECT_EQ(Take(),
+              (Calls{"Root.Awake", "Root.OnEnable", "Child.Awake", "Child.OnEnable", "Grand.Awake", "Grand.OnEnable"}));
 
     int frames = 0;
     grandchild->StartCoroutine(CountFrames(frames));
@@ -190,8 +190,8 @@ TEST_F(Lifecycle, DestroyInsideAnotherUpdateIsDeferredToTheEndOfTheFrame) {
         EXPECT_EQ(v->transform()->position(), Vector3::zero());  // still usable
     };
     m_engine.RunFrame(k_Frame);
-    EXPECT_EQ(Only(Take(), "Victim"),
-              (Calls{"Victim.FixedUpdate", "Victim.Update", "Victim.LateUpdate", "Victim.OnDisable", "Victim.OnDestroy"}));
+    EXPECT_EQ(Only(Take(), "Victim"), (Calls{"Victim.FixedUpdate", "Victim.Update", "Victim.LateUpdate",
+                                             "Victim.OnDisable", "Victim.OnDestroy"}));
     EXPECT_FALSE(victimRef);
     EXPECT_FALSE(victimObject);
     m_engine.RunFrame(k_Frame);

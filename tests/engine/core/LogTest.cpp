@@ -95,7 +95,8 @@ TEST_F(LogTest, ListenerMayUnsubscribeItselfAndOthersWhileBeingCalled) {
     Subscribe([&](const std::string&, const std::string&, LogType) {
         calls.push_back("kept");
         // Subscribing mid-dispatch must not disturb the listeners being walked.
-        if (calls.size() == 2) Subscribe([&](const std::string&, const std::string&, LogType) { calls.push_back("new"); });
+        if (calls.size() == 2)
+            Subscribe([&](const std::string&, const std::string&, LogType) { calls.push_back("new"); });
     });
 
     Debug::Log("one");

@@ -86,7 +86,8 @@ TEST_F(PlayerPrefsTest, TypedValuesSurviveSaveAndReopen) {
     const fs::path file = dir_.path() / "prefs.json";
     PlayerPrefs::Open(file);
     const std::pair<const char*, int> ints[] = {{"level", 12}, {"zero", 0}, {"min", INT_MIN}, {"max", INT_MAX}};
-    const std::pair<const char*, float> floats[] = {{"volume", 1.5f}, {"tenth", 0.1f}, {"tiny", -3.25e-7f}, {"whole", 2.0f}};
+    const std::pair<const char*, float> floats[] = {
+        {"volume", 1.5f}, {"tenth", 0.1f}, {"tiny", -3.25e-7f}, {"whole", 2.0f}};
     const std::pair<const char*, const char*> strings[] = {
         {"scene", "Page1"}, {"empty", ""}, {"quoted", "\"Jüno\"\n\ttab"}};
     for (auto [k, v] : ints) PlayerPrefs::SetInt(k, v);
@@ -331,10 +332,8 @@ void FillStore(int iteration) {
     PlayerPrefs::SetInt("iteration", iteration);
     const std::string text = StringValue(iteration);
     for (int j = 0; j < k_Keys; ++j) {
-        if (j % 2 == 0)
-            PlayerPrefs::SetInt(Keys()[j], iteration + j);
-        else
-            PlayerPrefs::SetString(Keys()[j], text);
+        if (j % 2 == 0) PlayerPrefs::SetInt(Keys()[j], iteration + j);
+        else PlayerPrefs::SetString(Keys()[j], text);
     }
 }
 

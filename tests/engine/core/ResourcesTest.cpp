@@ -80,11 +80,21 @@ TEST_F(ResourcesTest, IsSafeNameIsLexical) {
         bool safe;
     };
     const Case cases[] = {
-        {"game_configs", true},     {"templates/Juno.json", true}, {"./scenes/Page1", true},
-        {"..hidden", true},         {"a../b", true},               {"away/secret", true},
-        {"", false},                {"../x", false},               {"/etc/passwd", false},
-        {"a/../../b", false},       {"a/..", false},               {"..", false},
-        {"a\\b", false},            {"..\\x", false},              {std::string_view("a\0b", 3), false},
+        {"game_configs", true},
+        {"templates/Juno.json", true},
+        {"./scenes/Page1", true},
+        {"..hidden", true},
+        {"a../b", true},
+        {"away/secret", true},
+        {"", false},
+        {"../x", false},
+        {"/etc/passwd", false},
+        {"a/../../b", false},
+        {"a/..", false},
+        {"..", false},
+        {"a\\b", false},
+        {"..\\x", false},
+        {std::string_view("a\0b", 3), false},
     };
     for (const Case& c : cases) EXPECT_EQ(Resources::IsSafeName(c.name), c.safe) << "'" << c.name << "'";
 }

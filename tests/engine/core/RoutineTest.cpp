@@ -35,20 +35,42 @@ TEST(Routine, EachWaitResumesAtItsPointOfTheFrame) {
         const char* trace;
     };
     const Case cases[] = {
-        {"next frame", [](PhaseTrace& p) -> Routine { co_await NextFrame{}; p.Mark("R"); }, 1, 2,
-         "F1 U1 R1 L1 F2 U2 L2 "},
-        {"fixed update", [](PhaseTrace& p) -> Routine { co_await WaitForFixedUpdate{}; p.Mark("R"); }, 1, 2,
-         "F1 R1 U1 L1 F2 U2 L2 "},
-        {"end of frame", [](PhaseTrace& p) -> Routine { co_await WaitForEndOfFrame{}; p.Mark("R"); }, 1, 2,
-         "F1 U1 L1 R1 F2 U2 L2 "},
-        {"scaled seconds", [](PhaseTrace& p) -> Routine { co_await WaitForSeconds(0.03f); p.Mark("R"); }, 1, 2,
-         "F1 U1 L1 F2 U2 R2 L2 "},
+        {"next frame",
+         [](PhaseTrace& p) -> Routine {
+             co_await NextFrame{};
+             p.Mark("R");
+         },
+         1, 2, "F1 U1 R1 L1 F2 U2 L2 "},
+        {"fixed update",
+         [](PhaseTrace& p) -> Routine {
+             co_await WaitForFixedUpdate{};
+             p.Mark("R");
+         },
+         1, 2, "F1 R1 U1 L1 F2 U2 L2 "},
+        {"end of frame",
+         [](PhaseTrace& p) -> Routine {
+             co_await WaitForEndOfFrame{};
+             p.Mark("R");
+         },
+         1, 2, "F1 U1 L1 R1 F2 U2 L2 "},
+        {"scaled seconds",
+         [](PhaseTrace& p) -> Routine {
+             co_await WaitForSeconds(0.03f);
+             p.Mark("R");
+         },
+         1, 2, "F1 U1 L1 F2 U2 R2 L2 "},
         {"scaled seconds while paused",
-         [](PhaseTrace& p) -> Routine { co_await WaitForSeconds(0.03f); p.Mark("R"); }, 0, 3,
-         "U1 L1 U2 L2 U3 L3 "},
+         [](PhaseTrace& p) -> Routine {
+             co_await WaitForSeconds(0.03f);
+             p.Mark("R");
+         },
+         0, 3, "U1 L1 U2 L2 U3 L3 "},
         {"realtime seconds while paused",
-         [](PhaseTrace& p) -> Routine { co_await WaitForSecondsRealtime(0.03f); p.Mark("R"); }, 0, 3,
-         "U1 L1 U2 R2 L2 U3 L3 "},
+         [](PhaseTrace& p) -> Routine {
+             co_await WaitForSecondsRealtime(0.03f);
+             p.Mark("R");
+         },
+         0, 3, "U1 L1 U2 R2 L2 U3 L3 "},
         {"condition",
          [](PhaseTrace& p) -> Routine {
              co_await WaitUntil([&p] { return p.Saw("U2"); });
@@ -116,8 +138,8 @@ public:
 };
 
 TEST(Routine, StoppedFromOutsideOrFromInsideItNeverResumesAgain) {
-    for (auto stop : {Ticker::StopBy::Handle, Ticker::StopBy::All, Ticker::StopBy::ItselfByHandle,
-                      Ticker::StopBy::ItselfAll}) {
+    for (auto stop :
+         {Ticker::StopBy::Handle, Ticker::StopBy::All, Ticker::StopBy::ItselfByHandle, Ticker::StopBy::ItselfAll}) {
         SCOPED_TRACE(static_cast<int>(stop));
         Engine engine;
         auto* ticker = GameObject::Create()->AddComponent<Ticker>();

@@ -284,7 +284,8 @@ TEST_F(TypeRegistryTest, BindingsPassTheirOwnArgumentOrTheEventsValue) {
         {"target": "Other", "component": "ReflectProbe", "operation": "SetCount"},
         {"target": "Other", "component": "ReflectProbe", "operation": "SetLabel", "argument": "fired"},
         {"target": "Other", "component": "ReflectProbe", "operation": "SetSpeed", "argument": 2}
-    ])")), "");
+    ])")),
+              "");
     int heard = 0;
     m_probe->changed.AddListener([&](int v) { heard = v; });
 

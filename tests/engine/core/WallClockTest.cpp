@@ -24,13 +24,12 @@ TEST(WallClock, TextThatIsNoSuchDateAndTimeIsRefused) {
 }
 
 TEST(WallClock, TimesTheClockCannotHoldAndOverlongFieldsAreRefused) {
-    for (const char* text : {
-             // Past what the clock can count (2262 with nanosecond ticks) and past four-digit years.
-             "1/1/2263 12:00:00 AM", "12/31/9999 11:59:59 PM", "1/1/20260 12:00:00 AM",
-             // Runs of digits no field has, which an int could not hold either.
-             "12/22/99999999999 9:00:00 PM", "99999999999/22/2026 9:00:00 PM", "12/22/2026 99999999999:00:00 PM",
-             "12/22/2026 9:00:0000000000000000000000 PM", "12/0000000022/2026 9:00:00 PM",
-             "-1/22/2026 9:00:00 PM", "12/22/+2026 9:00:00 PM"}) {
+    for (const char* text : {// Past what the clock can count (2262 with nanosecond ticks) and past four-digit years.
+                             "1/1/2263 12:00:00 AM", "12/31/9999 11:59:59 PM", "1/1/20260 12:00:00 AM",
+                             // Runs of digits no field has, which an int could not hold either.
+                             "12/22/99999999999 9:00:00 PM", "99999999999/22/2026 9:00:00 PM",
+                             "12/22/2026 99999999999:00:00 PM", "12/22/2026 9:00:0000000000000000000000 PM",
+                             "12/0000000022/2026 9:00:00 PM", "-1/22/2026 9:00:00 PM", "12/22/+2026 9:00:00 PM"}) {
         EXPECT_FALSE(WallClock::ParseLocal(text)) << text;
     }
 }

@@ -55,19 +55,55 @@ const BadCase k_Cases[] = {
     {"NegativeMass", [](GameObject& g) { g.GetComponent<Rigidbody2D>()->SetMass(-1); }},
     {"NaNMass", [](GameObject& g) { g.GetComponent<Rigidbody2D>()->SetMass(k_NaN); }},
     {"NaNGravityScale", [](GameObject& g) { g.GetComponent<Rigidbody2D>()->SetGravityScale(k_NaN); }},
-    {"NaNVelocity", [](GameObject& g) { g.GetComponent<Rigidbody2D>()->SetVelocity({k_NaN, 0}); }},
-    {"InfiniteVelocity", [](GameObject& g) { g.GetComponent<Rigidbody2D>()->SetVelocity({0, -k_Inf}); }},
-    {"HugeBox", [](GameObject& g) { g.GetComponent<BoxCollider2D>()->SetSize({1e38f, 1e38f}); }},
-    {"InfiniteBox", [](GameObject& g) { g.GetComponent<BoxCollider2D>()->SetSize({k_Inf, 1}); }},
-    {"NaNBox", [](GameObject& g) { g.GetComponent<BoxCollider2D>()->SetSize({k_NaN, 1}); }},
-    {"NaNOffset", [](GameObject& g) { g.GetComponent<BoxCollider2D>()->SetOffset({k_NaN, 0}); }},
-    {"NaNPosition", [](GameObject& g) { g.transform()->SetPosition({k_NaN, 0, 0}); }},
-    {"InfinitePosition", [](GameObject& g) { g.transform()->SetPosition({k_Inf, 0, 0}); }},
-    {"FarPosition", [](GameObject& g) { g.transform()->SetPosition({2.1e7f, 0, 0}); }},
-    {"HugeScale", [](GameObject& g) { g.transform()->SetLocalScale({1e30f, 1e30f, 1}); }},
+    {"NaNVelocity",
+     [](GameObject& g) {
+         g.GetComponent<Rigidbody2D>()->SetVelocity({k_NaN, 0});
+     }},
+    {"InfiniteVelocity",
+     [](GameObject& g) {
+         g.GetComponent<Rigidbody2D>()->SetVelocity({0, -k_Inf});
+     }},
+    {"HugeBox",
+     [](GameObject& g) {
+         g.GetComponent<BoxCollider2D>()->SetSize({1e38f, 1e38f});
+     }},
+    {"InfiniteBox",
+     [](GameObject& g) {
+         g.GetComponent<BoxCollider2D>()->SetSize({k_Inf, 1});
+     }},
+    {"NaNBox",
+     [](GameObject& g) {
+         g.GetComponent<BoxCollider2D>()->SetSize({k_NaN, 1});
+     }},
+    {"NaNOffset",
+     [](GameObject& g) {
+         g.GetComponent<BoxCollider2D>()->SetOffset({k_NaN, 0});
+     }},
+    {"NaNPosition",
+     [](GameObject& g) {
+         g.transform()->SetPosition({k_NaN, 0, 0});
+     }},
+    {"InfinitePosition",
+     [](GameObject& g) {
+         g.transform()->SetPosition({k_Inf, 0, 0});
+     }},
+    {"FarPosition",
+     [](GameObject& g) {
+         g.transform()->SetPosition({2.1e7f, 0, 0});
+     }},
+    {"HugeScale",
+     [](GameObject& g) {
+         g.transform()->SetLocalScale({1e30f, 1e30f, 1});
+     }},
     {"NaNRotation", [](GameObject& g) { g.GetComponent<Rigidbody2D>()->SetRotation(k_NaN); }},
-    {"NaNMove", [](GameObject& g) { g.GetComponent<Rigidbody2D>()->MovePosition({0, k_NaN}); }},
-    {"NaNForce", [](GameObject& g) { g.GetComponent<Rigidbody2D>()->AddForce({k_Inf, 0}); }},
+    {"NaNMove",
+     [](GameObject& g) {
+         g.GetComponent<Rigidbody2D>()->MovePosition({0, k_NaN});
+     }},
+    {"NaNForce",
+     [](GameObject& g) {
+         g.GetComponent<Rigidbody2D>()->AddForce({k_Inf, 0});
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, PhysicsBadData, ::testing::ValuesIn(k_Cases),

@@ -14,8 +14,8 @@ using physicstest::PhysicsTest;
 class OneWayPlatform : public PhysicsTest {
 protected:
     void SetUp() override {
-        Box("Ground", {0, -0.5f}, {20, 1});                    // top at 0
-        m_platform = Box("Platform", {0, 3}, {4, 0.5f});        // 2.75 .. 3.25
+        Box("Ground", {0, -0.5f}, {20, 1});               // top at 0
+        m_platform = Box("Platform", {0, 3}, {4, 0.5f});  // 2.75 .. 3.25
         m_platform->SetUsedByEffector(true);
         m_platform->gameObject()->AddComponent<PlatformEffector2D>();
     }

@@ -39,18 +39,16 @@ protected:
 };
 
 TEST_F(TileOutline, AnLShapedRegionIsOneClosedCounterClockwisePath) {
-    CompositeCollider2D* c = Tiles({10, 0}, {"#..",
-                                             "#..",
-                                             "###"});
+    CompositeCollider2D* c = Tiles({10, 0}, {"#..", "#..", "###"});
     auto* tiles = c->GetComponent<TilemapCollider2D>();
     EXPECT_TRUE(tiles->IsMergedIntoComposite());
     EXPECT_EQ(tiles->shapeCount(), 0);  // the composite holds the geometry
     ASSERT_EQ(c->GetPathCount(), 1);
     const std::vector<Vector2>& path = c->GetPath(0);
-    EXPECT_EQ(path.size(), 6u);                 // corners only
-    EXPECT_NE(path.front(), path.back());       // closed: the last point joins the first
-    EXPECT_FLOAT_EQ(Area(path), 5.0f);          // five cells, counter-clockwise
-    EXPECT_EQ(c->shapeCount(), 1);              // one chain loop
+    EXPECT_EQ(path.size(), 6u);            // corners only
+    EXPECT_NE(path.front(), path.back());  // closed: the last point joins the first
+    EXPECT_FLOAT_EQ(Area(path), 5.0f);     // five cells, counter-clockwise
+    EXPECT_EQ(c->shapeCount(), 1);         // one chain loop
 
     const Bounds b = c->bounds();
     EXPECT_NEAR(b.min().x, 10, 1e-5f);
@@ -65,9 +63,7 @@ TEST_F(TileOutline, AnLShapedRegionIsOneClosedCounterClockwisePath) {
 }
 
 TEST_F(TileOutline, AHoleIsAPathOfItsOwnAndRaysInsideTheSolidSeeOnlyTheHole) {
-    CompositeCollider2D* c = Tiles({0, 0}, {"####",
-                                            "#..#",
-                                            "####"});
+    CompositeCollider2D* c = Tiles({0, 0}, {"####", "#..#", "####"});
     ASSERT_EQ(c->GetPathCount(), 2);
     int outer = 0, holes = 0;
     for (const auto& path : c->paths()) {

@@ -14,15 +14,24 @@ namespace {
 
 TEST(SdlInputMappingTest, ScancodesMapToKeysByPosition) {
     const std::pair<SDL_Scancode, KeyCode> cases[] = {
-        {SDL_SCANCODE_A, KeyCode::A},          {SDL_SCANCODE_D, KeyCode::D},
-        {SDL_SCANCODE_Z, KeyCode::Z},          {SDL_SCANCODE_1, KeyCode::Alpha1},
-        {SDL_SCANCODE_9, KeyCode::Alpha9},     {SDL_SCANCODE_0, KeyCode::Alpha0},
-        {SDL_SCANCODE_F1, KeyCode::F1},        {SDL_SCANCODE_F12, KeyCode::F12},
-        {SDL_SCANCODE_SPACE, KeyCode::Space},  {SDL_SCANCODE_ESCAPE, KeyCode::Escape},
-        {SDL_SCANCODE_RETURN, KeyCode::Return}, {SDL_SCANCODE_KP_ENTER, KeyCode::Return},
-        {SDL_SCANCODE_LSHIFT, KeyCode::LeftShift}, {SDL_SCANCODE_RCTRL, KeyCode::RightControl},
-        {SDL_SCANCODE_UP, KeyCode::UpArrow},   {SDL_SCANCODE_LEFT, KeyCode::LeftArrow},
-        {SDL_SCANCODE_F13, KeyCode::None},     {SDL_SCANCODE_KP_5, KeyCode::None},
+        {SDL_SCANCODE_A, KeyCode::A},
+        {SDL_SCANCODE_D, KeyCode::D},
+        {SDL_SCANCODE_Z, KeyCode::Z},
+        {SDL_SCANCODE_1, KeyCode::Alpha1},
+        {SDL_SCANCODE_9, KeyCode::Alpha9},
+        {SDL_SCANCODE_0, KeyCode::Alpha0},
+        {SDL_SCANCODE_F1, KeyCode::F1},
+        {SDL_SCANCODE_F12, KeyCode::F12},
+        {SDL_SCANCODE_SPACE, KeyCode::Space},
+        {SDL_SCANCODE_ESCAPE, KeyCode::Escape},
+        {SDL_SCANCODE_RETURN, KeyCode::Return},
+        {SDL_SCANCODE_KP_ENTER, KeyCode::Return},
+        {SDL_SCANCODE_LSHIFT, KeyCode::LeftShift},
+        {SDL_SCANCODE_RCTRL, KeyCode::RightControl},
+        {SDL_SCANCODE_UP, KeyCode::UpArrow},
+        {SDL_SCANCODE_LEFT, KeyCode::LeftArrow},
+        {SDL_SCANCODE_F13, KeyCode::None},
+        {SDL_SCANCODE_KP_5, KeyCode::None},
         {SDL_SCANCODE_UNKNOWN, KeyCode::None},
     };
     for (const auto& [scancode, key] : cases)

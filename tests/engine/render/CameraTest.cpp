@@ -15,12 +15,12 @@ namespace {
 
 struct MappingCase {
     const char* name;
-    int width, height;   // screen pixels
-    Vector2 center;      // camera position
-    float roll;          // degrees
-    float size;          // orthographic size
-    Vector2 screen;      // pixels, origin bottom left
-    Vector2 world;       // units
+    int width, height;  // screen pixels
+    Vector2 center;     // camera position
+    float roll;         // degrees
+    float size;         // orthographic size
+    Vector2 screen;     // pixels, origin bottom left
+    Vector2 world;      // units
 };
 void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.name; }
 

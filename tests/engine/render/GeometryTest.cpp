@@ -27,7 +27,10 @@ void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.name; }
 const RepeatCase k_Repeats[] = {
     {"StretchOnceOverBothSegments", {{0, 0}, {1, 0}, {1, 3}}, LineTextureMode::Stretch, 1, {{0, 0.25f}, {0.25f, 1}}},
     {"TileCutsTheLastRepeatShort", {{0, 0}, {2.5f, 0}}, LineTextureMode::Tile, 1, {{0, 1}, {0, 1}, {0, 0.5f}}},
-    {"TileCarriesOverAJoint", {{0, 0}, {1.5f, 0}, {1.5f, 1}}, LineTextureMode::Tile, 1,
+    {"TileCarriesOverAJoint",
+     {{0, 0}, {1.5f, 0}, {1.5f, 1}},
+     LineTextureMode::Tile,
+     1,
      {{0, 1}, {0, 0.5f}, {0.5f, 1}, {0, 0.5f}}},
     {"TileLongerThanTheLine", {{0, 0}, {0.5f, 0}}, LineTextureMode::Tile, 2, {{0, 0.25f}}},
     {"RepeatedPointsAreSkipped", {{0, 0}, {0, 0}, {2, 0}, {2, 0}}, LineTextureMode::Stretch, 1, {{0, 1}}},

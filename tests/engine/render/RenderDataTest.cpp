@@ -76,9 +76,8 @@ TEST_F(RenderDataTest, AtlasFramesThatDoNotFitAreLeftOutNamingTheAtlasAndTheFram
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SpriteLibrary::Clear();
-        WriteAsset("art/a.atlas.json",
-                   std::string(R"({"image": "a.png", "pixelsPerUnit": 16, "frames": {)") + k_GoodFrame +
-                       R"(, "bad": )" + c.frame + "}}");
+        WriteAsset("art/a.atlas.json", std::string(R"({"image": "a.png", "pixelsPerUnit": 16, "frames": {)") +
+                                           k_GoodFrame + R"(, "bad": )" + c.frame + "}}");
         LogCapture log;
 
         const SpriteFrame* good = SpriteLibrary::Find("good");

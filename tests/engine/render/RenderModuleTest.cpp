@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Render, SortingCases, ::testing::ValuesIn(k_Orders),
 
 struct BatchCase {
     const char* name;
-    int count;                               // sprites, cycling through the pattern below
+    int count;                                         // sprites, cycling through the pattern below
     std::vector<std::pair<const char*, int>> pattern;  // (texture, sorting order)
     int drawCalls;
 };
@@ -229,17 +229,27 @@ struct BoundsCase {
 void PrintTo(const BoundsCase& c, std::ostream* os) { *os << c.name; }
 
 const BoundsCase k_BoundsChanges[] = {
-    {"StrokePointsReplaced", [](GameObject&, LineRenderer& l, MeshFilter&) { l.positions = {{0, 0, 0}, {1, 0, 0}}; },
+    {"StrokePointsReplaced",
+     [](GameObject&, LineRenderer& l, MeshFilter&) {
+         l.positions = {{0, 0, 0}, {1, 0, 0}};
+     },
      true, false},
-    {"StrokePointMoved", [](GameObject&, LineRenderer& l, MeshFilter&) { l.SetPosition(0, {0, 0, 0}); }, true, false},
+    {"StrokePointMoved",
+     [](GameObject&, LineRenderer& l, MeshFilter&) {
+         l.SetPosition(0, {0, 0, 0});
+     },
+     true, false},
     {"StrokeSwitchedToLocalPoints",
      [](GameObject&, LineRenderer& l, MeshFilter&) {
          l.transform()->SetLocalPosition({-5.5f, 0, 0});
          l.useWorldSpace = false;
      },
      true, false, true},
-    {"FillVertexEdited", [](GameObject&, LineRenderer&, MeshFilter& f) { f.mesh->vertices[0] = {0, 0, 0}; }, false,
-     true},
+    {"FillVertexEdited",
+     [](GameObject&, LineRenderer&, MeshFilter& f) {
+         f.mesh->vertices[0] = {0, 0, 0};
+     },
+     false, true},
     {"FillMeshReplaced",
      [](GameObject&, LineRenderer&, MeshFilter& f) {
          f.mesh = std::make_shared<Mesh>(Mesh{{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {0, 1, 2}, {}, {}, {}});
@@ -251,9 +261,15 @@ const BoundsCase k_BoundsChanges[] = {
          f.transform()->SetLocalPosition({-5.5f, 0, 0});
      },
      true, true},
-    {"ParentMoved", [](GameObject& p, LineRenderer&, MeshFilter&) { p.transform()->SetPosition({-5.5f, 0, 0}); }, true,
-     true},
-    {"ParentScaled", [](GameObject& p, LineRenderer&, MeshFilter&) { p.transform()->SetLocalScale({0.2f, 0.2f, 1}); },
+    {"ParentMoved",
+     [](GameObject& p, LineRenderer&, MeshFilter&) {
+         p.transform()->SetPosition({-5.5f, 0, 0});
+     },
+     true, true},
+    {"ParentScaled",
+     [](GameObject& p, LineRenderer&, MeshFilter&) {
+         p.transform()->SetLocalScale({0.2f, 0.2f, 1});
+     },
      true, true},
 };
 

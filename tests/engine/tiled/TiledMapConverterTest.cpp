@@ -374,8 +374,8 @@ TEST_F(TiledMapConverterTest, BrokenMapsRaiseOneErrorNamingTheMapAndThePlace) {
     // A 2 x 1 sheet of 16-pixel tiles embedded in the map, with the given extra keys.
     const auto withSheet = [](json data, json extra) {
         json map = Map(2, 1, {TileLayer("Ground", 2, 1, std::move(data))});
-        json sheet = {{"firstgid", 1},      {"name", "inline"},    {"image", "../art/inline.png"},
-                      {"imagewidth", 32},   {"imageheight", 16},   {"tilewidth", 16},
+        json sheet = {{"firstgid", 1},    {"name", "inline"},  {"image", "../art/inline.png"},
+                      {"imagewidth", 32}, {"imageheight", 16}, {"tilewidth", 16},
                       {"tileheight", 16}};
         sheet.update(extra);
         map["tilesets"] = json::array({sheet});
@@ -466,9 +466,9 @@ TEST_F(TiledMapConverterTest, BrokenMapsRaiseOneErrorNamingTheMapAndThePlace) {
          "scenes/Test.tmj: layer 'Objects': object 5 'Box': \"gid\" must be a whole number from 0 to 4294967295"},
         {"map width of no whole number", wideMap.dump(),
          "scenes/Test.tmj: \"width\" must be a whole number within an int, not 2.5"},
-        {"layer width beyond an int", withGround(TileLayer("Ground", 2, 1, {1, 1})).replace(
-                                           withGround(TileLayer("Ground", 2, 1, {1, 1})).find("\"width\":2"), 9,
-                                           "\"width\":1e300"),
+        {"layer width beyond an int",
+         withGround(TileLayer("Ground", 2, 1, {1, 1}))
+             .replace(withGround(TileLayer("Ground", 2, 1, {1, 1})).find("\"width\":2"), 9, "\"width\":1e300"),
          "scenes/Test.tmj: layer 'Ground': \"width\" must be a whole number within an int, not 1e+300"},
         {"object id beyond an int", withObject({{"id", 1e10}}),
          "scenes/Test.tmj: layer 'Objects': an object: \"id\" must be a whole number within an int"},
@@ -523,8 +523,8 @@ TEST_F(TiledMapConverterTest, PolygonsWithoutAnInsideLoadWithAWarningNamingTheOb
             EXPECT_TRUE(m_warnings.empty()) << m_warnings.front();
         } else {
             ASSERT_EQ(m_warnings.size(), 1u);
-            EXPECT_THAT(m_warnings[0], StartsWith(std::string("scenes/Test.tmj: layer 'Objects': object 1 'Shape': ") +
-                                                  c.warning));
+            EXPECT_THAT(m_warnings[0],
+                        StartsWith(std::string("scenes/Test.tmj: layer 'Objects': object 1 'Shape': ") + c.warning));
         }
     }
 }
@@ -558,13 +558,12 @@ TEST_F(TiledMapConverterTest, TilemapValuesThatDoNotFitAreRefusedNamingTheField)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const json node = {{"name", "Layer"},
-                           {"components",
-                            json::array({{{"type", "Tilemap"},
-                                          {"width", 1},
-                                          {"height", 1},
-                                          {"tilesets", c.tilesets},
-                                          {"tiles", c.tiles},
-                                          {"cells", json::array({1})}}})}};
+                           {"components", json::array({{{"type", "Tilemap"},
+                                                        {"width", 1},
+                                                        {"height", 1},
+                                                        {"tilesets", c.tilesets},
+                                                        {"tiles", c.tiles},
+                                                        {"cells", json::array({1})}}})}};
         std::string error;
         EXPECT_FALSE(SceneManager::BuildDocument(m_engine.scenes().activeScene(), {{"objects", json::array({node})}},
                                                  k_Source, error));

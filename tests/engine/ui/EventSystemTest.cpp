@@ -3,8 +3,8 @@
 
 #include "UiTestSupport.h"
 
-#include "engine/core/Reflection.h"
 #include "engine/core/Input.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEvents.h"

@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
     Anchors, RectLayoutTest,
     ::testing::Values(
         LayoutCase{"PointCentre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {860, 490, 200, 100}},
-        LayoutCase{"PointOffset", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, -50}, {200, 100}, {960, 440, 200, 100}},
+        LayoutCase{
+            "PointOffset", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, -50}, {200, 100}, {960, 440, 200, 100}},
         LayoutCase{"StretchedInset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {10, 10, 1900, 1060}},
         LayoutCase{"PivotBottomLeft", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20, 100, 50}},
         LayoutCase{"PivotTopRight", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 50}, {1820, 1030, 100, 50}},
@@ -85,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaleTest,
                                            ScaleCase{1280, 720, 0, 2.0f / 3, {540, 310, 200, 100}},
                                            ScaleCase{1440, 1080, 0, 0.75f, {607.5f, 483.75f, 225, 112.5f}},
                                            ScaleCase{1440, 1080, 1, 1, {570, 465, 300, 150}},
-                                           ScaleCase{1440, 1080, 0.5f, 0.866025f, {590.10f, 475.05f, 259.81f, 129.90f}}),
+                                           ScaleCase{
+                                               1440, 1080, 0.5f, 0.866025f, {590.10f, 475.05f, 259.81f, 129.90f}}),
                          [](const ::testing::TestParamInfo<ScaleCase>& info) { return ScaleCaseName(info.param); });
 
 }  // namespace

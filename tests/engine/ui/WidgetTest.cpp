@@ -127,8 +127,7 @@ const Color k_Red = *ParseColorName("red");
 
 INSTANTIATE_TEST_SUITE_P(Limits, TextLimitTest,
                          ::testing::Values(VisibleCase{-1, {{"Go ", {}}, {"now", k_Red}, {", é!", {}}}},
-                                           VisibleCase{0, {}},
-                                           VisibleCase{2, {{"Go", {}}}},
+                                           VisibleCase{0, {}}, VisibleCase{2, {{"Go", {}}}},
                                            VisibleCase{4, {{"Go ", {}}, {"n", k_Red}}},
                                            VisibleCase{9, {{"Go ", {}}, {"now", k_Red}, {", é", {}}}},
                                            VisibleCase{50, {{"Go ", {}}, {"now", k_Red}, {", é!", {}}}}),

@@ -12,7 +12,7 @@ namespace folio {
 class Collider2D;
 class GameObject;
 class Rigidbody2D;
-}
+}  // namespace folio
 
 namespace folio::physics_detail {
 
@@ -38,8 +38,8 @@ struct ContactPair {
     // Each side's body as of the last step (kept for the Exit of a collider that detached).
     Ref<Rigidbody2D> bodyA, bodyB;
     bool trigger = false;
-    std::vector<ContactRecord> points;  // solid pairs only
-    Vector2 relativeVelocity;           // b's body minus a's body, last step
+    std::vector<ContactRecord> points;        // solid pairs only
+    Vector2 relativeVelocity;                 // b's body minus a's body, last step
     uint32_t teleportsA = 0, teleportsB = 0;  // each body's teleport count when last collected
     bool alive = true;
     bool delivered[2] = {false, false};  // Enter reached side a / side b

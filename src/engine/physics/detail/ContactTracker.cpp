@@ -194,7 +194,8 @@ void ContactTracker::CollectKinematicTouches(const std::vector<Rigidbody2D*>& bo
                         int count = 0;
                         if (!Collide(*sa, ia, body->GetTransform(), *sb, ib, other->GetTransform(), &wm, &count))
                             return true;
-                        Collider2D* platform = ca->HasPlatformEffector() ? ca : (cb->HasPlatformEffector() ? cb : nullptr);
+                        Collider2D* platform =
+                            ca->HasPlatformEffector() ? ca : (cb->HasPlatformEffector() ? cb : nullptr);
                         if (platform) {
                             const uint64_t key = PairKey(ca->GetInstanceID(), cb->GetInstanceID());
                             bool pass;

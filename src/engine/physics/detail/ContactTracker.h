@@ -91,10 +91,10 @@ private:
     using PairList = std::vector<std::pair<uint64_t, std::shared_ptr<ContactPair>>>;
     PairList m_pairs, m_nextPairs;
     void ForgetPair(uint64_t key);
-    std::vector<ContactEvent> m_pendingExits;  // from colliders that left outside a frame
-    std::unordered_map<uint64_t, Decision> m_decisions;      // one-way decisions, Box2D contacts
+    std::vector<ContactEvent> m_pendingExits;                 // from colliders that left outside a frame
+    std::unordered_map<uint64_t, Decision> m_decisions;       // one-way decisions, Box2D contacts
     std::unordered_map<uint64_t, bool> m_kinematicDecisions;  // one-way decisions, adapter contacts
-    std::vector<b2Fixture*> m_candidates;                    // scratch of the kinematic pass
+    std::vector<b2Fixture*> m_candidates;                     // scratch of the kinematic pass
 };
 
 }  // namespace folio::physics_detail

@@ -68,9 +68,10 @@ void MovePlanner::Prepare(const std::vector<Rigidbody2D*>& bodies, float dt) {
         if (!rb) continue;
         b2Body* b = rb->m_body;
         if (!b->IsEnabled() || b->GetType() == b2_staticBody) continue;
-        plan.targetAngle = plan.hasRotation
-                               ? b->GetAngle() + Mathf::DeltaAngle(b->GetAngle() * Mathf::Rad2Deg, plan.rotation) * Mathf::Deg2Rad
-                               : b->GetAngle();
+        plan.targetAngle =
+            plan.hasRotation
+                ? b->GetAngle() + Mathf::DeltaAngle(b->GetAngle() * Mathf::Rad2Deg, plan.rotation) * Mathf::Deg2Rad
+                : b->GetAngle();
         if (b->GetType() == b2_kinematicBody) PlanKinematic(plan, *b, dt);
         else PlanDynamic(plan, *b, dt);
     }
@@ -187,7 +188,8 @@ std::vector<MovePlanner::Obstacle> MovePlanner::Gather(const b2Body& body, const
     for (b2Fixture* m : movers)
         for (int c = 0; c < m->GetShape()->GetChildCount(); ++c) {
             const b2AABB box = ChildBox(*m->GetShape(), c, xf0);
-            reach = first ? box : b2AABB{b2Min(reach.lowerBound, box.lowerBound), b2Max(reach.upperBound, box.upperBound)};
+            reach =
+                first ? box : b2AABB{b2Min(reach.lowerBound, box.lowerBound), b2Max(reach.upperBound, box.upperBound)};
             first = false;
         }
     const float margin = m_maxPlanned + physics::k_MoveSkin * 2;
@@ -244,8 +246,8 @@ MovePlanner::Hit MovePlanner::FirstHit(const std::vector<b2Fixture*>& movers, co
                 }
                 const int id = o.collider->GetInstanceID();
                 const bool better = !best.found || r.t < best.t - 1e-7f ||
-                                    (r.t <= best.t + 1e-7f &&
-                                     (approach > best.approach + 1e-7f || (approach >= best.approach - 1e-7f && id < best.id)));
+                                    (r.t <= best.t + 1e-7f && (approach > best.approach + 1e-7f ||
+                                                               (approach >= best.approach - 1e-7f && id < best.id)));
                 if (!better) continue;
                 best = Hit{true, r.t, approach, id, r.normal, o.motion};
             }

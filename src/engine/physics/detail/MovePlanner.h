@@ -36,8 +36,8 @@ private:
     // One body's plan for this step.
     struct Plan {
         Rigidbody2D* body = nullptr;
-        b2Vec2 start{0, 0};    // position as the step began
-        b2Vec2 planned{0, 0};  // displacement planned for the step
+        b2Vec2 start{0, 0};                         // position as the step began
+        b2Vec2 planned{0, 0};                       // displacement planned for the step
         bool hasMove = false, hasRotation = false;  // the body's request, taken for this step
         float rotation = 0;                         // requested, degrees
         bool restoreVelocity = false;

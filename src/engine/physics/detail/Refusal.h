@@ -38,7 +38,8 @@ inline bool AcceptPose(const Component& owner, const Pose2D& pose, bool& refused
     }
     if (!refused)
         Refuse(owner, "its place (" + Text(pose.p.x) + ", " + Text(pose.p.y) + ") is not finite or lies beyond " +
-                          Text(physics::k_MaxCoordinate) + " units; it takes no part in physics until it is moved back");
+                          Text(physics::k_MaxCoordinate) +
+                          " units; it takes no part in physics until it is moved back");
     refused = true;
     if (body) body->SetEnabled(false);
     return false;

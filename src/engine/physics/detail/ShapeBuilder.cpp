@@ -147,10 +147,9 @@ void ShapeSink::AddCircleBody(b2Vec2 center, float radius) {
 
 void ShapeSink::AddBox(Vector2 center, Vector2 size) {
     const Vector2 h{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
-    const b2Vec2 pts[4] = {MapPoint(m_frame, {center.x - h.x, center.y - h.y}),
-                           MapPoint(m_frame, {center.x + h.x, center.y - h.y}),
-                           MapPoint(m_frame, {center.x + h.x, center.y + h.y}),
-                           MapPoint(m_frame, {center.x - h.x, center.y + h.y})};
+    const b2Vec2 pts[4] = {
+        MapPoint(m_frame, {center.x - h.x, center.y - h.y}), MapPoint(m_frame, {center.x + h.x, center.y - h.y}),
+        MapPoint(m_frame, {center.x + h.x, center.y + h.y}), MapPoint(m_frame, {center.x - h.x, center.y + h.y})};
     AddConvexBody(pts, 4);
 }
 

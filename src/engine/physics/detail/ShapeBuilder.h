@@ -26,9 +26,7 @@ public:
     // In place: every existing fixture got a shape of its own kind, and no shape was left over.
     // Otherwise (a shape changed kind, count or was refused) some shapes may have changed and
     // the fixtures must be built anew.
-    bool reshapedAll() const {
-        return m_reshape && !m_reshapeFailed && !m_refused && m_reshaped == m_reshape->size();
-    }
+    bool reshapedAll() const { return m_reshape && !m_reshapeFailed && !m_refused && m_reshaped == m_reshape->size(); }
 
     // All points are in the collider object's local frame.
     void AddBox(Vector2 center, Vector2 size);

@@ -88,15 +88,18 @@ bool CollideOrdered(const b2Shape& a, int childA, const b2Transform& xfA, const 
     *radiusA = e ? e->m_radius : a.m_radius;
     if (e) {
         if (tb == b2Shape::e_circle) b2CollideEdgeAndCircle(m, e, xfA, &static_cast<const b2CircleShape&>(b), xfB);
-        else if (tb == b2Shape::e_polygon) b2CollideEdgeAndPolygon(m, e, xfA, &static_cast<const b2PolygonShape&>(b), xfB);
+        else if (tb == b2Shape::e_polygon)
+            b2CollideEdgeAndPolygon(m, e, xfA, &static_cast<const b2PolygonShape&>(b), xfB);
         else return false;
         return true;
     }
     if (ta == b2Shape::e_polygon) {
         if (tb == b2Shape::e_circle)
-            b2CollidePolygonAndCircle(m, &static_cast<const b2PolygonShape&>(a), xfA, &static_cast<const b2CircleShape&>(b), xfB);
+            b2CollidePolygonAndCircle(m, &static_cast<const b2PolygonShape&>(a), xfA,
+                                      &static_cast<const b2CircleShape&>(b), xfB);
         else if (tb == b2Shape::e_polygon)
-            b2CollidePolygons(m, &static_cast<const b2PolygonShape&>(a), xfA, &static_cast<const b2PolygonShape&>(b), xfB);
+            b2CollidePolygons(m, &static_cast<const b2PolygonShape&>(a), xfA, &static_cast<const b2PolygonShape&>(b),
+                              xfB);
         else return false;
         return true;
     }

@@ -10,12 +10,12 @@ namespace folio::physics_detail {
 
 struct CastResult {
     bool hit = false;
-    bool startOverlap = false;  // the cores overlap at the start: no normal can be told
-    bool startTouching = false; // within the target gap at the start (see `normal`)
-    float t = 0;        // fraction of `translation` travelled at the hit
-    float startGap = 0;  // surface distance at the start (negative: overlapping)
-    b2Vec2 normal{0, 0};  // unit, out of the obstacle towards the mover, at the hit
-    b2Vec2 point{0, 0};   // on the obstacle's surface, at the hit
+    bool startOverlap = false;   // the cores overlap at the start: no normal can be told
+    bool startTouching = false;  // within the target gap at the start (see `normal`)
+    float t = 0;                 // fraction of `translation` travelled at the hit
+    float startGap = 0;          // surface distance at the start (negative: overlapping)
+    b2Vec2 normal{0, 0};         // unit, out of the obstacle towards the mover, at the hit
+    b2Vec2 point{0, 0};          // on the obstacle's surface, at the hit
 };
 
 // Moves shape `mover` (child `moverChild`, from pose `moverXf`) by `translation` against the
@@ -34,8 +34,8 @@ float ShapeGap(const b2Shape& a, int childA, const b2Transform& xfA, const b2Sha
 // The contact manifold Box2D would make for the two shapes, as a world manifold whose normal
 // points from `a` to `b`. False when the pair makes no contact (not touching, or edge/chain
 // against edge/chain).
-bool Collide(const b2Shape& a, int childA, const b2Transform& xfA, const b2Shape& b, int childB,
-             const b2Transform& xfB, b2WorldManifold* out, int* pointCount);
+bool Collide(const b2Shape& a, int childA, const b2Transform& xfA, const b2Shape& b, int childB, const b2Transform& xfB,
+             b2WorldManifold* out, int* pointCount);
 
 // The outward normal of a one-sided edge (a chain child), or zero for any other shape.
 b2Vec2 OneSidedNormal(const b2Shape& shape, int child, const b2Transform& xf);
