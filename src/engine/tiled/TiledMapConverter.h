@@ -10,8 +10,11 @@
 //
 // Accepted maps: orthogonal and finite, tile data as CSV or uncompressed base64. Tilesets are
 // embedded or external JSON files (.tsj) named relative to the map; every file a map names must
-// lie inside the asset root. Group layers are flattened, their offsets added to their layers';
-// image layers are skipped with a warning. Hidden layers and objects load like visible ones:
+// lie inside the asset root. Group layers are flattened, their offsets added to their layers',
+// up to 16 groups deep (and class properties up to 16 classes deep); image layers are skipped
+// with a warning. Every tile layer has the map's width and height, and every number Tiled writes
+// as an integer must be a whole int (cells and tile ids 32 bits); a tile beyond its tileset's
+// count, or a count beyond what the tileset's picture holds, is a fault. Hidden layers and objects load like visible ones:
 // visibility is an editing aid.
 //
 // Tile layers: one object per layer, named after it, tagged "Tilemap", carrying a Tilemap
@@ -34,7 +37,8 @@
 //   points: the point;
 //   polylines and polygons: the first point, unrotated; the points, turned by the object's
 //     rotation, feed a path field as world units relative to the instance (so the first is
-//     (0, 0)).
+//     (0, 0)). A polygon without an inside (under 3 points, all on one line, or crossing itself)
+//     loads with a warning naming the object.
 // A Tiled rotation (degrees, clockwise on screen) becomes the instance's rotation about z
 // (counter-clockwise), so it is negated.
 //
