@@ -14,8 +14,8 @@
 // up to 16 groups deep (and class properties up to 16 classes deep); image layers are skipped
 // with a warning. Every tile layer has the map's width and height, and every number Tiled writes
 // as an integer must be a whole int (cells and tile ids 32 bits); a tile beyond its tileset's
-// count, or a count beyond what the tileset's picture holds, is a fault. Hidden layers and objects load like visible
-// ones: visibility is an editing aid.
+// count, or a count beyond what the tileset's picture holds, is a fault. Hidden layers and
+// objects load like visible ones: visibility is an editing aid.
 //
 // Tile layers: one object per layer, named after it, tagged "Tilemap", carrying a Tilemap
 // (see Tilemap.h) whose cell (0, 0) is the bottom-left tile. A tile's properties are its
