@@ -1,5 +1,7 @@
 #include "engine/core/JsonMath.h"
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace folio {
@@ -7,7 +9,11 @@ namespace folio {
 namespace {
 float Num(const nlohmann::json& j, const char* what) {
     if (!j.is_number()) throw std::invalid_argument(std::string("expected a number for ") + what);
-    return j.get<float>();
+    // A double beyond any float has no float to become (the cast itself is undefined).
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+        throw std::invalid_argument(std::string("a number beyond any float for ") + what);
+    return static_cast<float>(d);
 }
 
 void ReadComponents(const nlohmann::json& j, float* out, int minCount, int maxCount, const char* names,

@@ -176,6 +176,7 @@ TEST_F(TypeRegistryTest, ValueThatDoesNotFitIsRefusedWithAReason) {
         {"mode", 2.0, "expected a whole number"},
         {"steps", {1, 2.5}, "[1]: expected a whole number, not 2.5"},
         {"speed", 1e300, "expected a number that a float holds, not 1e+300"},
+        {"size", {1e300, 1}, "a number beyond any float"},
         {"changed", WithArgument(json::parse("1e300")), "binding 0: argument 1e+300 is beyond a number (float)"},
         {"changed", WithArgument(4294967296LL), "binding 0: argument 4294967296 is beyond a whole number (int)"},
     };
