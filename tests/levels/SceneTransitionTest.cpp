@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -38,6 +39,8 @@ class SceneTransitionTest : public ::testing::Test {
 protected:
     SceneTransitionTest() {
         Log::SetConsoleEnabled(false);
+        // Hearts live in the preferences, which outlast a test: start from a player's first run.
+        PlayerPrefs::DeleteAll();
         engine_.scenes().LoadScene("Page1_2");
     }
     ~SceneTransitionTest() override { Log::SetConsoleEnabled(true); }
