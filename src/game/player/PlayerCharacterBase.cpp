@@ -55,6 +55,10 @@ FOLIO_REGISTER(PlayerCharacterBase) {
         "surface",
         [](const PlayerCharacterBase& p) { return p.m_CurrentSurface ? p.m_CurrentSurface->surface : std::string(); },
         [](PlayerCharacterBase&, std::string) { throw FieldError{"surface is read-only"}; });
+    type.Field("isClimbAttempting", &PlayerCharacterBase::isClimbAttempting);
+    type.Field("climbProgress", &PlayerCharacterBase::climbProgress);
+    type.Field("climbDestination", &PlayerCharacterBase::climbDestination);
+    type.Operation("OnClimbProgress", &PlayerCharacterBase::OnClimbProgress);
     type.Operation("PlayFootstep", &PlayerCharacterBase::PlayFootstep);
     type.Operation("GenerateHealth", &PlayerCharacterBase::GenerateHealth);
     type.Operation("FailLevel", &PlayerCharacterBase::FailLevel);
@@ -240,9 +244,8 @@ void PlayerCharacterBase::OnCollisionEnter2D(const Collision2D& collision) {
     if (!collision.collider->CompareTag("Portal")) isJustTeleported = false;
 }
 
-// Ledge climbing is not built: the climbing states' step leaves the figure as it is. A body with
-// no sounds of its own (the replay clone) takes no footsteps; the controlled player's do.
-void PlayerCharacterBase::UpdateClimbing() {}
+// A body with no sounds of its own (the replay clone) takes no footsteps; the controlled
+// player's do.
 void PlayerCharacterBase::PlayFootstep() {}
 
 }  // namespace folio

@@ -78,6 +78,13 @@ public:
     bool IsHanging() const { return isHanging; }
     bool IsClimbing() const { return isClimbing; }
     bool IsClimbAttempting() const { return isClimbAttempting; }
+    // Each also sets the state machine's parameter of the same name ("Hanging", "Climbing",
+    // "ClimbAttempting"); a climb that starts records where the figure stands as its start.
+    void SetHanging(bool hanging);
+    void SetClimbing(bool climbing);
+    void SetClimbAttempting(bool attempting);
+    // From the climb clip's events: the fraction of the climb done, 1 at the landing point.
+    void OnClimbProgress(float percentage);
     bool InPause() const { return m_InPause; }
 
     // -- the move vector --
@@ -110,6 +117,8 @@ public:
     void MovePushable();
     void StartPushing();
     void Fire();
+    // Each frame: places a started climb along its line, and ends it once the state machine
+    // has left the climb state (PlayerClimbing.cpp).
     void UpdateClimbing();
 
     // -- hearts, hurt, death and respawn (PlayerHealth.cpp) --
@@ -207,6 +216,11 @@ protected:
     static constexpr int m_HashCrouchingPara = AnimatorNameHash("Crouching");
     static constexpr int m_HashPushingPara = AnimatorNameHash("Pushing");
     static constexpr int m_HashPullingPara = AnimatorNameHash("Pulling");
+    static constexpr int m_HashHangingPara = AnimatorNameHash("Hanging");
+    static constexpr int m_HashClimbingPara = AnimatorNameHash("Climbing");
+    static constexpr int m_HashClimbAttemptingPara = AnimatorNameHash("ClimbAttempting");
+    static constexpr int m_HashClimbState = AnimatorNameHash("NoWeapon.Climb");
+    static constexpr int m_HashClimbAttemptState = AnimatorNameHash("NoWeapon.ClimbAttempt");
 
     // -- crates --
 public:

@@ -11,6 +11,7 @@ FOLIO_REGISTER_BEHAVIOUR(AirborneSMB);
 FOLIO_REGISTER_BEHAVIOUR(CrouchSMB);
 FOLIO_REGISTER_BEHAVIOUR(PushingSMB);
 FOLIO_REGISTER_BEHAVIOUR(PullingSMB);
+FOLIO_REGISTER_BEHAVIOUR(HangingSMB);
 FOLIO_REGISTER_BEHAVIOUR(ClimbSMB);
 FOLIO_REGISTER_BEHAVIOUR(DeadSMB);
 FOLIO_REGISTER_BEHAVIOUR(DeadLandingSMB);
@@ -93,6 +94,10 @@ void PullingSMB::OnSLStatePostEnter(Animator&, const AnimatorStateInfo&, int) { 
 
 void PullingSMB::OnSLStateNoTransitionUpdate(Animator& animator, const AnimatorStateInfo&, int) {
     MoveWithCrate(animator, *m_LinkedBehaviour, &PlayerCharacterBase::CheckForPulling);
+}
+
+void HangingSMB::OnSLStateNoTransitionUpdate(Animator&, const AnimatorStateInfo&, int) {
+    m_LinkedBehaviour->UpdateFacing();
 }
 
 void ClimbSMB::OnSLStateEnter(Animator& animator, const AnimatorStateInfo&, int) { animator.SetSpeed(1); }

@@ -39,6 +39,13 @@ protected:
     void OnSLStateNoTransitionUpdate(Animator&, const AnimatorStateInfo&, int) override;
 };
 
+// Hanging from a ledge: she stays where her hand holds her, and may only turn round, which
+// lets go (the hand on the other side takes over and holds nothing).
+class HangingSMB : public PlayerSMB {
+protected:
+    void OnSLStateNoTransitionUpdate(Animator&, const AnimatorStateInfo&, int) override;
+};
+
 class ClimbSMB : public AirborneSMB {
 protected:
     void OnSLStateEnter(Animator&, const AnimatorStateInfo&, int) override;
