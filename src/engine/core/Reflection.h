@@ -145,7 +145,9 @@ struct FieldCodec<TemplateHandle> {
 };
 
 // Reads and writes the bindings of an event: [{"target": path, "component": type,
-// "operation": name, "argument": constant}], the argument optional.
+// "operation": name, "argument": constant}], the argument optional. Reading also takes the
+// written form, for editors with text fields only (Tiled): "Target/Component.Operation(arg)"
+// bindings apart by ';' or line breaks.
 void ReadBindings(std::vector<EventBinding>& out, const nlohmann::json& j, const FieldContext& ctx);
 void WriteBindings(const std::vector<EventBinding>& in, nlohmann::json& j);
 

@@ -144,6 +144,61 @@ OperationArg ArgFromJson(const nlohmann::json& j, const std::string& where) {
     return std::monostate{};
 }
 
+// The written form of a binding list, for editors that only have text fields (Tiled): bindings
+// apart by ';' or line breaks, each "Target/Path/Component.Operation" with an optional argument
+// in parentheses: "Hint/Monologue.PlayWithDelay(2)", "Prompt/FingerTutorial.PlayTutorialJump",
+// "Door/Door.Open(true)". The target is a path like any other field's. An argument is true,
+// false, a number, or text (quotes optional).
+nlohmann::json BindingsFromText(const std::string& text) {
+    auto trim = [](std::string s) {
+        const auto first = s.find_first_not_of(" \t\r\n");
+        if (first == std::string::npos) return std::string();
+        return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+    };
+    nlohmann::json list = nlohmann::json::array();
+    std::string item;
+    size_t index = 0;
+    auto flush = [&] {
+        const std::string b = trim(item);
+        item.clear();
+        if (b.empty()) return;
+        const std::string where = "binding " + std::to_string(index++) + " '" + b + "': ";
+        std::string call = b;
+        nlohmann::json argument;
+        bool hasArgument = false;
+        if (const auto open = call.find('('); open != std::string::npos) {
+            if (call.back() != ')') throw FieldError{where + "an argument goes in parentheses at the end"};
+            std::string arg = trim(call.substr(open + 1, call.size() - open - 2));
+            call = trim(call.substr(0, open));
+            hasArgument = true;
+            if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"') {
+                argument = arg.substr(1, arg.size() - 2);
+            } else if (arg == "true" || arg == "false") {
+                argument = arg == "true";
+            } else {
+                const nlohmann::json number = nlohmann::json::parse(arg, nullptr, false);
+                argument = number.is_number() ? number : nlohmann::json(arg);
+            }
+        }
+        const auto slash = call.rfind('/');
+        const std::string target = slash == std::string::npos ? std::string() : call.substr(0, slash);
+        const std::string method = slash == std::string::npos ? call : call.substr(slash + 1);
+        const auto dot = method.find('.');
+        if (target.empty() || dot == std::string::npos || dot == 0 || dot + 1 == method.size())
+            throw FieldError{where + "expected Target/Component.Operation"};
+        nlohmann::json e = {
+            {"target", target}, {"component", method.substr(0, dot)}, {"operation", method.substr(dot + 1)}};
+        if (hasArgument) e["argument"] = argument;
+        list.push_back(std::move(e));
+    };
+    for (char c : text) {
+        if (c == ';' || c == '\n') flush();
+        else item += c;
+    }
+    flush();
+    return list;
+}
+
 nlohmann::json ArgToJson(const OperationArg& a) {
     if (auto* b = std::get_if<bool>(&a)) return *b;
     if (auto* i = std::get_if<int>(&a)) return *i;
@@ -199,7 +254,8 @@ void EventBinding::Fire(const OperationArg& dynamicArg) const {
     TypeRegistry::Call(*c, operation, hasArgument ? argument : dynamicArg);
 }
 
-void ReadBindings(std::vector<EventBinding>& out, const nlohmann::json& j, const FieldContext& ctx) {
+void ReadBindings(std::vector<EventBinding>& out, const nlohmann::json& written, const FieldContext& ctx) {
+    const nlohmann::json j = written.is_string() ? BindingsFromText(written.get<std::string>()) : written;
     if (!j.is_array()) throw FieldError{"expected a list of bindings"};
     out.clear();
     for (size_t i = 0; i < j.size(); ++i) {

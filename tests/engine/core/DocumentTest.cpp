@@ -26,6 +26,7 @@ public:
         targetAtAwake = target.get();
     }
     void Use() { ++uses; }
+    void Add(int n) { count += n; }
 
     int count = 0;
     Ref<GameObject> target;
@@ -41,7 +42,8 @@ FOLIO_REGISTER(DocProbe) {
         .Field("target", &DocProbe::target)
         .Field("peer", &DocProbe::peer)
         .Field("used", &DocProbe::used)
-        .Operation("Use", &DocProbe::Use);
+        .Operation("Use", &DocProbe::Use)
+        .Operation("Add", &DocProbe::Add);
 }
 
 // Fires its event each time it is called: bound to itself or to a partner, a loop in the data.
@@ -237,6 +239,22 @@ TEST_F(DocumentTest, BindingsThatCallEachOtherInALoopStopWithTheChain) {
     }
 }
 
+// Editors with text fields only write bindings as "Target/Component.Operation(argument)".
+TEST_F(DocumentTest, BindingsWrittenAsTextCallTheirTargets) {
+    m_assets.Write("scenes/DocWritten.json", R"({"objects": [
+        {"name": "Caller", "components": [{"type": "DocProbe",
+            "used": "Room/Lamp/DocProbe.Add(3); Caller/DocProbe.Use\n Room/Lamp/DocProbe.Use"}]},
+        {"name": "Room", "children": [{"name": "Lamp", "components": [{"type": "DocProbe"}]}]}
+    ]})");
+    ASSERT_TRUE(m_engine.scenes().LoadScene("DocWritten"));
+    DocProbe* caller = ProbeOf(GameObject::Find("Caller"));
+    DocProbe* lamp = ProbeOf(Child(GameObject::Find("Room"), "Lamp"));
+    caller->used.Invoke();
+    EXPECT_EQ(lamp->count, 3);
+    EXPECT_EQ(lamp->uses, 1);
+    EXPECT_EQ(caller->uses, 1);
+}
+
 TEST_F(DocumentTest, MalformedSceneNamesFileAndPlaceAndLeavesNothingBehind) {
     struct Case {
         const char* what;
@@ -266,6 +284,11 @@ TEST_F(DocumentTest, MalformedSceneNamesFileAndPlaceAndLeavesNothingBehind) {
         {"malformed binding",
          R"({"name": "B", "components": [{"type": "DocProbe", "used": [{"component": 5, "operation": "Use"}]}]})",
          "scenes/DocBroken.json: objects[1] components[0] DocProbe.used: binding 0"},
+        {"malformed written binding", R"({"name": "B", "components": [{"type": "DocProbe", "used": "DocProbe.Use"}]})",
+         "DocProbe.used: binding 0 'DocProbe.Use': expected Target/Component.Operation"},
+        {"written binding to a missing object",
+         R"({"name": "B", "components": [{"type": "DocProbe", "used": "Nowhere/DocProbe.Use"}]})",
+         "DocProbe.used: binding 0: no object at 'Nowhere'"},
     };
     for (const Case& c : cases) {
         m_assets.Write("scenes/DocBroken.json", std::string(R"({"objects": [
