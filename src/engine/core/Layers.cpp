@@ -22,6 +22,7 @@ std::array<std::string, Layers::k_Count>& Names() {
         n[13] = "Enemy";
         n[14] = "Pushable";
         n[15] = "Trigger";
+        n[16] = "Climber";  // the hands a figure reaches for ledges with
         return n;
     }();
     return names;

@@ -10,8 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -362,10 +364,31 @@ json ObjectLayerConverter::Overrides(const std::string& templateName, const json
         if (p.name == k_ActiveProperty) {
             if (p.value->is_boolean()) node["active"] = *p.value;
             else problems.push_back("'" + p.name + "' must be a bool (ignored)");
-        } else if (const std::string why = OverrideProblem(p.name, root, templateName); !why.empty()) {
+            continue;
+        }
+        // A list field takes one property per entry: "Component.field[0]", "[1]", ...
+        std::string key = p.name;
+        std::optional<size_t> entry;
+        if (const size_t open = key.rfind('['); open != std::string::npos && key.back() == ']') {
+            const std::string digits = key.substr(open + 1, key.size() - open - 2);
+            if (digits.empty() || digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) {
+                problems.push_back("'" + p.name + "': a list entry's index is a whole number up to 999 (ignored)");
+                continue;
+            }
+            entry = std::stoul(digits);
+            key = key.substr(0, open);
+        }
+        if (const std::string why = OverrideProblem(key, root, templateName); !why.empty()) {
             problems.push_back("'" + p.name + "' " + why + " (ignored)");
         } else if (auto value = FieldValue(p, problems)) {
-            fields[p.name] = std::move(*value);
+            if (!entry) {
+                fields[key] = std::move(*value);
+                continue;
+            }
+            json& list = fields[key];
+            if (!list.is_array()) list = json::array();
+            while (list.size() <= *entry) list.push_back(nullptr);
+            list[*entry] = std::move(*value);
         }
     }
     return fields;

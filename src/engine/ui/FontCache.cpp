@@ -66,4 +66,11 @@ int FontCache::LineHeight(std::string_view font, int pixelSize) {
     return f ? TTF_FontLineSkip(f) : 0;
 }
 
+int FontCache::Width(std::string_view font, int pixelSize, std::string_view text) {
+    TTF_Font* f = m_state->Font(font, pixelSize);
+    int w = 0, h = 0;
+    if (!f || text.empty() || TTF_SizeUTF8(f, std::string(text).c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
 }  // namespace folio

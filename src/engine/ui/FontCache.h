@@ -31,6 +31,8 @@ public:
 
     // The height of a line in pixels, 0 when the font cannot be opened.
     int LineHeight(std::string_view font, int pixelSize);
+    // The width of `text` in pixels, 0 when the font cannot be opened.
+    int Width(std::string_view font, int pixelSize, std::string_view text);
 
 private:
     struct State;

@@ -44,6 +44,7 @@ FOLIO_REGISTER(Text) {
     type.Field("alignment", &Text::alignment);
     type.Field("richText", &Text::richText);
     type.Field("maxVisibleCharacters", &Text::maxVisibleCharacters);
+    type.Field("wrap", &Text::wrap);
 }
 
 int Text::characterCount() const {
@@ -67,10 +68,47 @@ std::vector<TextRun> Text::VisibleRuns() const {
     return out;
 }
 
-std::vector<Text::Line> Text::Lines(UiPainter& painter, int pixelSize) const {
+std::vector<int> Text::WrapBreaks(UiPainter& painter, int pixelSize, float width) const {
+    std::vector<int> breaks;
+    if (!wrap || width <= 0) return breaks;
+    std::string plain;
+    for (const TextRun& run : AllRuns(*this)) plain += run.text;
+    // Greedy: a line takes words while it fits; a word wider than the line stands alone.
+    size_t lineStart = 0, lastSpace = std::string::npos;
+    for (size_t i = 0; i <= plain.size(); ++i) {
+        const bool end = i == plain.size();
+        if (!end && plain[i] == '\n') {
+            lineStart = i + 1;
+            lastSpace = std::string::npos;
+            continue;
+        }
+        if (!end && plain[i] != ' ') continue;
+        const std::string_view line = std::string_view(plain).substr(lineStart, i - lineStart);
+        if (lastSpace != std::string::npos && painter.fonts().Width(font, pixelSize, line) > width) {
+            breaks.push_back(CountCodePoints(std::string_view(plain).substr(0, lastSpace)));
+            lineStart = lastSpace + 1;
+        }
+        lastSpace = i;
+    }
+    return breaks;
+}
+
+std::vector<Text::Line> Text::Lines(UiPainter& painter, int pixelSize, float width) const {
     std::vector<Line> lines(1);
     const Color base = DrawColor();
-    for (const TextRun& run : VisibleRuns()) {
+    const std::vector<int> breaks = WrapBreaks(painter, pixelSize, width);
+    size_t nextBreak = 0;
+    int seen = 0;  // code points of the earlier runs
+    for (TextRun run : VisibleRuns()) {
+        // The wrapping spaces of this run become line breaks.
+        int index = seen;
+        for (size_t b = 0; b < run.text.size(); ++b) {
+            if (IsContinuation(run.text[b])) continue;
+            while (nextBreak < breaks.size() && breaks[nextBreak] < index) ++nextBreak;
+            if (nextBreak < breaks.size() && breaks[nextBreak] == index && run.text[b] == ' ') run.text[b] = '\n';
+            ++index;
+        }
+        seen = index;
         const Color c = run.color ? *run.color * base : base;
         size_t start = 0;
         while (start <= run.text.size()) {
@@ -103,7 +141,7 @@ void Text::Draw(UiPainter& painter) {
     const float lineHeight = static_cast<float>(painter.fonts().LineHeight(font, pixelSize));
     if (lineHeight <= 0) return;
     const Rect area = RectTransform::ScreenRectOf(*gameObject());
-    const std::vector<Line> lines = Lines(painter, pixelSize);
+    const std::vector<Line> lines = Lines(painter, pixelSize, area.width);
     const float block = lineHeight * static_cast<float>(lines.size());
     const int row = static_cast<int>(alignment) / 3;
     float top = row == 0 ? area.y + area.height : row == 1 ? area.y + (area.height + block) * 0.5f : area.y + block;

@@ -55,7 +55,7 @@ float PortalHolder::SnapAngle(float angle) {
     return r < 22.0f ? angle - r : angle - r + 45.0f;
 }
 
-void PortalHolder::SpawnPortal(Vector2 point, Vector2 normal, bool isMainPortal) {
+bool PortalHolder::SpawnPortal(Vector2 point, Vector2 normal, bool isMainPortal, bool counted) {
     const float angle = NormalAngle(normal);
     const float snapped = SnapAngle(angle);
     const Vector2 direction = Vector2Extension::Rotated(Vector2::right(), snapped);
@@ -64,12 +64,13 @@ void PortalHolder::SpawnPortal(Vector2 point, Vector2 normal, bool isMainPortal)
     Portal* portal = (isMainPortal ? mainPortal : secondaryPortal).get();
     if (!portal) {
         Debug::LogError(std::string("PortalHolder has no ") + (isMainPortal ? "main" : "secondary") + " portal");
-        return;
+        return false;
     }
-    if (!portal->MoveToPosition(point, direction)) return;
+    if (!portal->MoveToPosition(point, direction)) return false;
     portal->gameObject()->SetActive(true);
     if (auto* sound = portal->GetComponent<AudioSource>()) sound->Play();
-    ++portalCount;
+    if (counted) ++portalCount;
+    return true;
 }
 
 bool PortalHolder::IsPortalActive(bool isMainPortal) const {

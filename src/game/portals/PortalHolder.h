@@ -32,8 +32,9 @@ public:
     // Places the main or secondary portal for a hit at `point` (world) on a surface with
     // outward `normal`, the normal snapped to a multiple of 45 degrees (rounded up from 22
     // degrees past a multiple). On success the portal is activated and counted; on failure it
-    // keeps its place, orientation and activity.
-    void SpawnPortal(Vector2 point, Vector2 normal, bool isMainPortal);
+    // keeps its place, orientation and activity. A page's own portal (not `counted`) leaves
+    // the player's count alone. True when the portal was placed.
+    bool SpawnPortal(Vector2 point, Vector2 normal, bool isMainPortal, bool counted = true);
     // The counter-clockwise angle of `normal` from (1, 0), 0 to 360 degrees.
     static float NormalAngle(Vector2 normal);
     // `angle` (0 to 360 degrees) down to a multiple of 45, or up to the next one from 22

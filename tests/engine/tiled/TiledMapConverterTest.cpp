@@ -32,6 +32,7 @@ public:
     Vector2 m_size;
     std::vector<Vector3> m_points;
     Ref<GameObject> m_target;
+    std::vector<Ref<GameObject>> m_targets;
 };
 
 FOLIO_REGISTER(TiledTestProbe) {
@@ -44,6 +45,7 @@ FOLIO_REGISTER(TiledTestProbe) {
     type.Field("size", &TiledTestProbe::m_size);
     type.Field("points", &TiledTestProbe::m_points);
     type.Field("target", &TiledTestProbe::m_target);
+    type.Field("targets", &TiledTestProbe::m_targets);
 }
 
 namespace {
@@ -313,6 +315,9 @@ TEST_F(TiledMapConverterTest, PropertiesOverrideTemplateFieldsByType) {
                             Prop("TiledTestProbe.tint", "color", "#80ff0000"),
                             Prop("TiledTestProbe.file", "file", "../art/x.png"),
                             Prop("TiledTestProbe.target", "object", 2),
+                            // a list, one property per entry; an entry not given is none
+                            Prop("TiledTestProbe.targets[2]", "object", 2),
+                            Prop("TiledTestProbe.targets[0]", "object", 2),
                             Prop("active", "bool", false),
                             {{"name", "Child/TiledTestProbe"},
                              {"type", "class"},
@@ -330,6 +335,7 @@ TEST_F(TiledMapConverterTest, PropertiesOverrideTemplateFieldsByType) {
         {"TiledTestProbe.tint", {1.0f, 0.0f, 0.0f, 128 / 255.0f}},
         {"TiledTestProbe.file", "art/x.png"},
         {"TiledTestProbe.target", "Target"},
+        {"TiledTestProbe.targets", {"Target", nullptr, "Target"}},
         {"Child/TiledTestProbe.label", "kid"},
     };
     EXPECT_EQ(node["fields"].size(), expected.size());
@@ -348,12 +354,13 @@ TEST_F(TiledMapConverterTest, UnknownPropertiesGiveOneWarningAndTheRestLoads) {
     const json box = MapObject(3, "Box",
                                {{"properties",
                                  {Prop("mass", "float", 2), Prop("Nope.field", "int", 1),
+                                  Prop("TiledTestProbe.targets[x]", "object", 0),
                                   Prop("TiledTestProbe.nope", "int", 1), Prop("TiledTestProbe.count", "int", 4)}}});
     const json nodes = Objects(Map(4, 4, {ObjectLayer({box})}));
     EXPECT_EQ(nodes[0]["fields"], json({{"TiledTestProbe.count", 4}}));
     ASSERT_EQ(m_warnings.size(), 1u);
     EXPECT_THAT(m_warnings[0], StartsWith("scenes/Test.tmj: layer 'Objects': object 3 'Box': "));
-    for (const char* name : {"'mass'", "'Nope.field'", "'TiledTestProbe.nope'"})
+    for (const char* name : {"'mass'", "'Nope.field'", "'TiledTestProbe.nope'", "'TiledTestProbe.targets[x]'"})
         EXPECT_THAT(m_warnings[0], HasSubstr(name));
 }
 
