@@ -11,8 +11,8 @@
 // Only the top-most screen listens and shows its selection: the one on the enabled canvas
 // drawn last (highest sorting order, then the latest enabled), so a pause screen over a page's
 // screen takes the keys. Each screen keeps its own selection, and the one beneath has it again
-// when the top one closes. Selectables that are inactive, disabled, not interactable or drawn
-// fully transparent are passed over; when the selection is none of the screen's navigable
+// when the top one closes. Selectables that are inactive, disabled, not interactable or faded
+// out by their canvas groups are passed over; when the selection is none of the screen's navigable
 // selectables (as when the screen opens), it becomes firstSelected, or else the first one.
 
 #include "engine/core/Component.h"

@@ -2,7 +2,7 @@
 // Base of the interface elements a player can pick and press (Button, Toggle): by the pointer,
 // and from keys and pads through the selection of a FocusScreen. An element is pressable while
 // it is interactable itself and under its canvas groups, and active and enabled; a focus
-// screen's selection also passes over elements drawn fully transparent.
+// screen's selection also passes over elements that their canvas groups fade out entirely.
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
@@ -19,7 +19,8 @@ public:
     bool interactable = true;
 
     bool IsInteractable() const;
-    // Interactable and not drawn fully transparent: a keyboard or pad may select it.
+    // Interactable and not faded out by its canvas groups (alpha 0): a keyboard or pad may
+    // select it.
     bool IsNavigable() const;
     // What a press by Return, Space or a pad's A does: the same as a click.
     virtual void Submit() = 0;

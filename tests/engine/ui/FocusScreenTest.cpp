@@ -9,9 +9,11 @@
 
 #include "engine/core/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FocusScreen.h"
 #include "engine/ui/FontCache.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiPainter.h"
 
 #include <ostream>
@@ -155,6 +157,22 @@ TEST_F(FocusScreenTest, PadBAndEscapeClickTheBackButtonOnly) {
     Hold(KeyCode::Escape, k_Tap);
     EXPECT_EQ(backs, 2);
     EXPECT_EQ(Name(screen), "Left") << "going back does not move the selection";
+}
+
+// Return presses whatever kind of element is selected; one faded out by its group is skipped.
+TEST_F(FocusScreenTest, ReturnPressesTheSelectedToggleAndFadedElementsAreSkipped) {
+    Canvas* canvas = MakeCanvas(20);
+    auto* over = canvas->gameObject()->AddComponent<FocusScreen>();
+    GameObject* faded = Panel("Faded", over, {-200, 300}, {200, 100})->gameObject();
+    faded->AddComponent<Button>();
+    faded->AddComponent<CanvasGroup>()->alpha = 0;
+    auto* sound = Panel("Sound", over, {200, 300}, {100, 100})->gameObject()->AddComponent<Toggle>();
+    Frames(1);
+    EXPECT_EQ(Name(over), "Sound");
+    Hold(KeyCode::Return, k_Tap);
+    EXPECT_TRUE(sound->isOn());
+    Hold(KeyCode::Space, k_Tap);
+    EXPECT_FALSE(sound->isOn());
 }
 
 // The loop is drawn in graphite just outside the selected element's right edge, and moves with
