@@ -25,8 +25,7 @@ public:
     // What one presented frame showed: the main camera's view (world units), if there was one.
     struct Frame {
         long frame = 0;
-        int width = 0, height = 0;  // the Screen's pixels
-        std::optional<ViewTransform> view;
+        std::optional<ViewTransform> view;  // its pixel size is the Screen's
     };
 
     HeadlessWindow(int widthPixels, int heightPixels) : m_pending(Size{widthPixels, heightPixels}) {
@@ -59,7 +58,7 @@ public:
         m_pending.reset();
     }
     void Present() override {
-        Frame f{Engine::Instance().clock().frameCount, Screen::width(), Screen::height(), std::nullopt};
+        Frame f{Engine::Instance().clock().frameCount, std::nullopt};
         if (const Camera* camera = Camera::main()) f.view = camera->view();
         m_frames.push_back(f);
     }

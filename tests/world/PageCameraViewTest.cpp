@@ -66,11 +66,14 @@ const Shape k_Shapes[] = {
     {"At21x9", 2560, 1080, 7},  // the height decides
 };
 
-class DrawnCameraView : public ::testing::TestWithParam<Shape> {};
+class DrawnCameraView : public ::testing::TestWithParam<Shape> {
+protected:
+    DrawnCameraView() { Log::SetConsoleEnabled(false); }
+    ~DrawnCameraView() override { Log::SetConsoleEnabled(true); }
+};
 
 TEST_P(DrawnCameraView, IsFramedWholeInsteadOfThePage) {
     const Shape& shape = GetParam();
-    Log::SetConsoleEnabled(false);
     testsupport::HeadlessWindow window(shape.width, shape.height);
     {
         Engine engine;
@@ -92,7 +95,6 @@ TEST_P(DrawnCameraView, IsFramedWholeInsteadOfThePage) {
         // Closer than the whole page, which would need 20 across at 4:3 and 11.25 at 16:9.
         EXPECT_LT(seen.width, PageWorldBounds()->width);
     }
-    Log::SetConsoleEnabled(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(World, DrawnCameraView, ::testing::ValuesIn(k_Shapes),

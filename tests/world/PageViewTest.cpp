@@ -61,17 +61,9 @@ const WindowShape k_Shapes[] = {
     {"At21x9", 2560, 1080},
 };
 
-// A world box that must be in view, named for the message.
-struct Sight {
-    std::string what;
-    Rect box;
-};
-
-// Half the size of a portal's mouth along its surface is more than this; its centre and a
-// hand's breadth around it must show.
+// How far round the place where a portal opens must show, each way (units): less than half its
+// mouth, so the box stays on the surface it was shot at.
 constexpr float k_PortalSpot = 0.5f;
-
-Rect ViewOf(const ViewTransform& v) { return v.WorldBounds(); }
 
 bool Inside(const Rect& inner, const Rect& outer) {
     constexpr float k_Slack = 1e-3f;
@@ -113,8 +105,8 @@ public:
                 m_sights[portal] = {p.x - k_PortalSpot, p.y - k_PortalSpot, 2 * k_PortalSpot, 2 * k_PortalSpot};
             }
         const Camera* camera = Camera::main();
-        m_views.push_back(
-            {Engine::Instance().clock().frameCount, camera ? std::optional(ViewOf(camera->view())) : std::nullopt});
+        m_views.push_back({Engine::Instance().clock().frameCount,
+                           camera ? std::optional(camera->view().WorldBounds()) : std::nullopt});
     }
 
     struct Seen {
@@ -131,11 +123,14 @@ private:
     std::vector<Seen> m_views;
 };
 
-class PageView : public ::testing::TestWithParam<std::tuple<PageCase, WindowShape>> {};
+class PageView : public ::testing::TestWithParam<std::tuple<PageCase, WindowShape>> {
+protected:
+    PageView() { Log::SetConsoleEnabled(false); }
+    ~PageView() override { Log::SetConsoleEnabled(true); }
+};
 
 TEST_P(PageView, TheExitAndWhatTheSolutionNeedsStayInView) {
     const auto& [page, shape] = GetParam();
-    Log::SetConsoleEnabled(false);
     HeadlessWindow window(shape.width, shape.height);
     std::vector<std::string> needed{"Exit"};
     needed.insert(needed.end(), page.needed.begin(), page.needed.end());
@@ -169,7 +164,6 @@ TEST_P(PageView, TheExitAndWhatTheSolutionNeedsStayInView) {
         for (const auto& [what, frames] : missed)
             ADD_FAILURE() << what << " is out of view in " << frames << " of " << watch.views().size() << " frames";
     }
-    Log::SetConsoleEnabled(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(ChapterOne, PageView,

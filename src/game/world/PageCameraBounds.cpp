@@ -7,6 +7,7 @@
 #include "world/PageBounds.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace folio {
 
@@ -17,9 +18,13 @@ FOLIO_REGISTER(PageCameraView) {}
 namespace {
 Rect Grown(const Rect& r, float by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
 
-Rect Union(const Rect& a, const Rect& b) {
-    const Vector2 lo{std::min(a.x, b.x), std::min(a.y, b.y)};
-    const Vector2 hi{std::max(a.max().x, b.max().x), std::max(a.max().y, b.max().y)};
+// The smallest upright box holding every point.
+Rect BoxAround(std::initializer_list<Vector2> points) {
+    Vector2 lo{Mathf::Infinity, Mathf::Infinity}, hi{-Mathf::Infinity, -Mathf::Infinity};
+    for (const Vector2 p : points) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 }  // namespace
@@ -30,13 +35,14 @@ FollowCamera* PageCameraBounds::Rig() {
     return m_rig.get();
 }
 
-std::optional<Rect> PageCameraBounds::Frame() const {
+std::optional<Rect> PageCameraBounds::FrameOf(const std::optional<Rect>& page) const {
     std::optional<Rect> frame;
     PageCameraView::ForEachActive([&](const PageCameraView& view) {
-        if (const std::optional<Rect> area = view.Area()) frame = frame ? Union(*frame, *area) : *area;
+        if (const std::optional<Rect> area = view.Area())
+            frame = frame ? BoxAround({frame->min(), frame->max(), area->min(), area->max()}) : *area;
     });
     if (frame) return frame;
-    if (const std::optional<Rect> page = PageWorldBounds()) return Grown(*page, margin);
+    if (page) return Grown(*page, margin);
     return std::nullopt;
 }
 
@@ -46,7 +52,7 @@ void PageCameraBounds::LateUpdate() {
     const std::optional<Rect> page = PageWorldBounds();
     rig->confine = page.has_value();
     if (page) rig->bounds = Grown(*page, margin);
-    const std::optional<Rect> frame = Frame();
+    const std::optional<Rect> frame = FrameOf(page);
     rig->framing = frame.has_value();
     if (frame) rig->frame = *frame;
 }
@@ -66,14 +72,10 @@ std::optional<Rect> PageCameraView::Area() const {
     const auto* box = GetComponent<BoxCollider2D>();
     if (!box) return std::nullopt;
     const Vector2 half = box->size() * 0.5f, at = box->offset();
-    Vector2 lo{Mathf::Infinity, Mathf::Infinity}, hi{-Mathf::Infinity, -Mathf::Infinity};
-    for (const Vector2 corner :
-         {at - half, at + half, Vector2{at.x - half.x, at.y + half.y}, Vector2{at.x + half.x, at.y - half.y}}) {
-        const Vector3 w = transform()->TransformPoint({corner.x, corner.y, 0});
-        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
-        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
-    }
-    return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    const Transform* t = transform();
+    auto world = [t](Vector2 local) { return Vector2(t->TransformPoint({local.x, local.y, 0})); };
+    return BoxAround({world(at - half), world(at + half), world({at.x - half.x, at.y + half.y}),
+                      world({at.x + half.x, at.y - half.y})});
 }
 
 }  // namespace folio

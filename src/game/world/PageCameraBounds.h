@@ -28,13 +28,13 @@ public:
     // Extra room around the tiles, in units (for the bounds and the whole-page frame alike).
     float margin = 0;
 
-    // The frame of the page as it stands: its camera views together, else its tiles with the
-    // margin; nothing on a scene without either.
-    std::optional<Rect> Frame() const;
-
     void LateUpdate() override;
 
 private:
+    // The frame of the page as it stands: its camera views together, else its tiles (`page`)
+    // with the margin; nothing on a scene without either.
+    std::optional<Rect> FrameOf(const std::optional<Rect>& page) const;
+
     // The object's follow rig, kept from one frame to the next and looked up again only once it
     // is gone or being destroyed.
     FollowCamera* Rig();
