@@ -1,5 +1,6 @@
 // Moves between scenes through the scene controller: the loading card and its hold, the zone a
-// restart reloads, exits that only note Juno while a fade runs, and a move to a missing scene.
+// restart reloads, exits that only note Juno while a fade runs, and a move to a missing scene
+// (on to the end screen, or nowhere when that is missing too).
 // The real pages of chapter 1 serve as scenes.
 
 #include "levels/SceneController.h"
@@ -248,14 +249,32 @@ TEST_F(SceneTransitionTest, ALostPageOpensNoPagePassedScreen) {
     EXPECT_EQ(screens, 1) << "one page-passed screen, however often she steps in";
 }
 
-TEST_F(SceneTransitionTest, AMoveToAMissingSceneGivesUpAndHandsControlBack) {
-    Move("Page9_9", TransitionType::DifferentZone);
-    const float took = RunMove();
-    EXPECT_NEAR(took, 2, 0.15f) << "out to the card and straight back";
-    EXPECT_EQ(Active(), "Page1_2");
-    EXPECT_TRUE(log_.Mentions("The move to 'Page9_9' failed; staying in the current scene"));
-    EXPECT_TRUE(PlayerInput::Instance()->Jump.GettingInput());
-    EXPECT_FALSE(ScreenFader::IsFading());
+TEST_F(SceneTransitionTest, AMoveToAMissingSceneGoesToTheEndScreenOrElseStays) {
+    struct Case {
+        const char* fallback;
+        const char* lands;    // the active scene afterwards
+        const char* message;  // the error logged
+        float seconds;        // out to the card, the hold for a page, back in
+    };
+    const Case cases[] = {
+        {"GameWon", "GameWon", "There is no scene 'Page9_9' to move to; going on to 'GameWon' instead",
+         1 + SceneController::k_LoadingHold + 1},
+        {"Nowhere", "Page1_2", "The move to 'Nowhere' failed; staying in the current scene", 2},
+    };
+    for (const Case& c : cases) {
+        SceneController::Instance().fallbackSceneName = c.fallback;
+        Move("Page9_9", TransitionType::DifferentZone);
+        const float took = RunMove();
+        EXPECT_NEAR(took, c.seconds, 0.15f) << c.fallback;
+        EXPECT_EQ(Active(), c.lands);
+        EXPECT_TRUE(log_.Mentions(c.message)) << c.message;
+        EXPECT_FALSE(ScreenFader::IsFading());
+        if (PlayerInput* input = PlayerInput::Instance()) {
+            EXPECT_TRUE(input->Jump.GettingInput()) << c.fallback;
+        }
+        engine_.scenes().LoadScene("Page1_2");
+        Frames(1);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace folio {
@@ -19,6 +20,8 @@ FOLIO_REGISTER(FollowCamera) {
     type.Field("confine", &FollowCamera::confine);
     type.Field("bounds", &FollowCamera::bounds);
     type.Field("openAbove", &FollowCamera::openAbove);
+    type.Field("framing", &FollowCamera::framing);
+    type.Field("frame", &FollowCamera::frame);
     type.Operation("SnapToTarget", &FollowCamera::SnapToTarget);
 }
 
@@ -65,6 +68,42 @@ Vector2 ConfineView(Vector2 centre, Vector2 halfExtents, const Rect& bounds, Vec
     return {x, y};
 }
 
+namespace {
+// The span [lo, hi] of `frame`'s corners along `axis` (unit).
+struct Span {
+    float lo, hi;
+};
+Span SpanAlong(const Rect& frame, Vector2 axis) {
+    Span s{Mathf::Infinity, -Mathf::Infinity};
+    for (const Vector2 corner : {frame.min(), frame.max(), Vector2{frame.x, frame.y + frame.height},
+                                 Vector2{frame.x + frame.width, frame.y}}) {
+        const float d = Vector2::Dot(corner, axis);
+        s = {std::min(s.lo, d), std::max(s.hi, d)};
+    }
+    return s;
+}
+
+// `c` moved the least into [span.hi - half, span.lo + half]; the span's middle when it is wider
+// than the view.
+float KeepAxis(float c, float half, Span span) {
+    if (span.hi - span.lo >= 2 * half) return (span.lo + span.hi) * 0.5f;
+    return Mathf::Clamp(c, span.hi - half, span.lo + half);
+}
+}  // namespace
+
+float FittingOrthographicSize(const Rect& frame, float aspect, Vector2 up) {
+    const Vector2 right{up.y, -up.x};
+    const Span across = SpanAlong(frame, right), upward = SpanAlong(frame, up);
+    return std::max((upward.hi - upward.lo) * 0.5f, (across.hi - across.lo) * 0.5f / std::max(aspect, 1e-6f));
+}
+
+Vector2 KeepInView(Vector2 centre, Vector2 halfExtents, const Rect& frame, Vector2 up) {
+    const Vector2 right{up.y, -up.x};
+    const float x = KeepAxis(Vector2::Dot(centre, right), halfExtents.x, SpanAlong(frame, right));
+    const float y = KeepAxis(Vector2::Dot(centre, up), halfExtents.y, SpanAlong(frame, up));
+    return right * x + up * y;
+}
+
 Vector2 FollowCamera::worldUp() const {
     if (const Transform* t = worldUpOverride.get()) {
         const Vector2 up(t->up());
@@ -81,27 +120,30 @@ void FollowCamera::UpdateRig(float dt) {
         m_snap ? RollOf(up) : currentRoll + Mathf::DeltaAngle(currentRoll, RollOf(up)) * DampFactor(rollDamping, dt);
     const float r = roll * Mathf::Deg2Rad;
     const Vector2 viewUp{-std::sin(r), std::cos(r)};
-    Vector3 position = self->position();
+    const Vector3 at = self->position();
+    Vector2 point = m_followPoint.value_or(Vector2(at));
     if (const Transform* target = follow.get()) {
         const Vector2 viewRight{viewUp.y, -viewUp.x};
         const Vector2 aim = Vector2(target->position()) + viewRight * followOffset.x + viewUp * followOffset.y;
-        const Vector2 next = m_snap ? aim : FollowStep(Vector2(position), aim, viewUp, deadZone, damping, dt);
-        position = {next.x, next.y, position.z};
+        point = m_snap ? aim : FollowStep(point, aim, viewUp, deadZone, damping, dt);
         // Without a target yet there is nothing to jump to: the jump waits for one.
         m_snap = false;
     }
-    Camera* camera = GetComponent<Camera>();
-    if (lensOrthographicSize > 0 && camera) camera->orthographicSize = lensOrthographicSize;
-    if (confine && camera) {
+    m_followPoint = point;
+    Vector2 centre = point;
+    if (Camera* camera = GetComponent<Camera>()) {
+        const float fit = framing ? FittingOrthographicSize(frame, camera->aspect(), viewUp) : 0;
+        if (const float size = std::max(lensOrthographicSize, fit); size > 0) camera->orthographicSize = size;
         const Vector2 half{camera->orthographicSize * camera->aspect(), camera->orthographicSize};
-        const Vector2 kept = ConfineView(Vector2(position), half, bounds, viewUp, openAbove);
-        position = {kept.x, kept.y, position.z};
+        if (confine) centre = ConfineView(centre, half, bounds, viewUp, openAbove);
+        if (framing) centre = KeepInView(centre, half, frame, viewUp);
     }
-    self->SetPositionAndRotation(position, Quaternion::Euler(0, 0, roll));
+    self->SetPositionAndRotation({centre.x, centre.y, at.z}, Quaternion::Euler(0, 0, roll));
 }
 
 void FollowCamera::OnEnable() {
     m_snap = true;
+    m_followPoint.reset();
     if (RenderModule* m = RenderModule::Get()) m->Add(*this);
 }
 

@@ -10,20 +10,31 @@
 //      left after t seconds is exp(-t / damping) of what it was (damping in seconds; 0 jumps);
 //   4. the view turns towards the world's up, the up of `worldUpOverride` when set (a level turned
 //      upside down turns the view with it), damped the same way by `rollDamping`;
-//   5. a lens size above 0 becomes the orthographic size of the Camera on this object;
+//   5. a lens size above 0 becomes the orthographic size of the Camera on this object (with
+//      `framing`, the least it can be);
 //   6. with `confine` set, the view is kept inside `bounds` (world units): where the bounds are
 //      narrower than the view it centres on them; with `openAbove` only the edge under the
-//      view's feet holds, so a figure flung above the top of a page stays in sight.
+//      view's feet holds, so a figure flung above the top of a page stays in sight;
+//   7. with `framing` set, the view always shows all of `frame` (world units), whatever the
+//      screen's shape: the orthographic size grows past the lens size (never below it) until the
+//      frame fits across and up the view, and the view is moved the least that shows it whole.
+//      The frame wins over `bounds` where the two disagree.
+// Steps 1 to 3 move the rig's own follow point, which steps 5 to 7 never change: they are taken
+// anew each frame from that point and the screen's size of the moment. So the view
+// answers a change of window size in the frame it arrives, also while the game is paused, and a
+// size that comes back brings back the view it had.
 // The first update after enabling, and the one after SnapToTarget, jump straight to the aim point
-// and the up direction. While the game is paused (time scale 0) the view holds still.
+// and the up direction. While the game is paused (time scale 0) the follow point holds still.
 //
 // Data fields: "follow" (a transform), "followOffset", "damping", "deadZone", "rollDamping",
 // "worldUpOverride" (a transform, or none), "lensOrthographicSize", "confine", "bounds" (x, y,
-// width, height), "openAbove".
+// width, height), "openAbove", "framing", "frame" (x, y, width, height).
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
+
+#include <optional>
 
 namespace folio {
 
@@ -41,6 +52,15 @@ Vector2 FollowStep(Vector2 view, Vector2 aim, Vector2 up, Vector2 deadZone, Vect
 // whose up is `up` (the view turned upright or upside down), as in step 6 above.
 Vector2 ConfineView(Vector2 centre, Vector2 halfExtents, const Rect& bounds, Vector2 up, bool openAbove);
 
+// The orthographic size (half the view height, units) at which a view of `aspect` (width /
+// height) whose up is `up` (unit) holds all of `frame`, as in step 7 above.
+float FittingOrthographicSize(const Rect& frame, float aspect, Vector2 up);
+
+// `centre` moved the least, along the view's right and up, so that a view of `halfExtents` whose
+// up is `up` (unit) shows all of `frame`; on an axis where the frame is wider than the view it is
+// centred on the frame.
+Vector2 KeepInView(Vector2 centre, Vector2 halfExtents, const Rect& frame, Vector2 up);
+
 class FollowCamera : public Component {
     FOLIO_TYPE(FollowCamera)
 public:
@@ -54,6 +74,8 @@ public:
     bool confine = false;
     Rect bounds;
     bool openAbove = true;
+    bool framing = false;
+    Rect frame;
 
     // The next update jumps to the target (after a teleport or a respawn).
     void SnapToTarget() { m_snap = true; }
@@ -68,6 +90,9 @@ public:
 
 private:
     bool m_snap = true;
+    // Where steps 1 to 3 have brought the view's centre (world units), before the lens, the
+    // bounds and the frame act; none until the first update after enabling.
+    std::optional<Vector2> m_followPoint;
 };
 
 }  // namespace folio

@@ -1,18 +1,13 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/Reflection.h"
-#include "engine/ui/CanvasGroup.h"
 
 namespace folio {
 
 FOLIO_REGISTER(Button) {
-    type.Field("interactable", &Button::interactable);
+    type.Base<Selectable>();
     type.Field("onClick", &Button::onClick);
     type.Operation("Click", &Button::Click);
-}
-
-bool Button::IsInteractable() const {
-    return interactable && isActiveAndEnabled() && CanvasGroup::InteractableOf(*gameObject());
 }
 
 void Button::Click() {

@@ -2,6 +2,7 @@
 
 #include "engine/render/RenderModule.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusScreen.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiPainter.h"
 
@@ -18,8 +19,10 @@ void CanvasModule::Ensure() {
 void CanvasModule::Draw(Renderer2D& renderer) {
     m_fonts.BeginFrame();
     UiPainter painter(renderer, m_fonts);
+    const FocusScreen* focus = FocusScreen::Top();
     for (const Canvas* canvas : Canvas::Sorted()) {
         for (Graphic* graphic : Graphic::InDrawOrder(*canvas)) graphic->Draw(painter);
+        if (focus && focus->gameObject() == canvas->gameObject()) focus->DrawSelection(painter);
         painter.Flush();
     }
 }

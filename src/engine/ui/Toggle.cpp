@@ -1,13 +1,12 @@
 #include "engine/ui/Toggle.h"
 
 #include "engine/core/Reflection.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ToggleGroup.h"
 
 namespace folio {
 
 FOLIO_REGISTER(Toggle) {
-    type.Field("interactable", &Toggle::interactable);
+    type.Base<Selectable>();
     type.Field("group", &Toggle::group);
     type.Field("checkmark", &Toggle::checkmark);
     type.Field("onValueChanged", &Toggle::onValueChanged);
@@ -35,11 +34,9 @@ void Toggle::SetOffFromGroup() {
     Changed();
 }
 
-bool Toggle::IsInteractable() const {
-    return interactable && isActiveAndEnabled() && CanvasGroup::InteractableOf(*gameObject());
-}
+void Toggle::OnPointerClick(PointerEventData&) { Submit(); }
 
-void Toggle::OnPointerClick(PointerEventData&) {
+void Toggle::Submit() {
     if (!IsInteractable()) return;
     if (m_isOn && group && !group->allowSwitchOff) return;
     SetIsOn(!m_isOn);

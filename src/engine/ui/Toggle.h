@@ -1,21 +1,20 @@
 #pragma once
-// An on/off element: a click flips it (within its group's rules, see ToggleGroup.h) while it is
-// interactable, onValueChanged reports each change with the new value, and the checkmark object,
-// when set, is shown only while on.
+// An on/off element: a click, or a press while a focus screen has it selected, flips it (within its group's rules, see
+// ToggleGroup.h) while it is interactable, onValueChanged reports each change with the new value, and the checkmark
+// object, when set, is shown only while on.
 
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/Selectable.h"
 
 namespace folio {
 
 class ToggleGroup;
 
-class Toggle final : public Component, public IPointerClickHandler {
+class Toggle final : public Selectable, public IPointerClickHandler {
     FOLIO_TYPE(Toggle)
 public:
-    bool interactable = true;
     Ref<ToggleGroup> group;
     Ref<GameObject> checkmark;
     Event<bool> onValueChanged;
@@ -26,7 +25,7 @@ public:
     void SetIsOn(bool on);
     // Turns the toggle off without telling the group (the group does this itself).
     void SetOffFromGroup();
-    bool IsInteractable() const;
+    void Submit() override;
 
     void OnPointerClick(PointerEventData& e) override;
     void OnEnable() override;

@@ -28,6 +28,22 @@ void UiPainter::Quad(const Rect& screen, const Texture* texture, const Rect& uv,
     for (int i : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(first + i);
 }
 
+void UiPainter::Stroke(const std::vector<Vector2>& points, float width, const Color& color) {
+    if (m_batches.empty() || m_batches.back().texture != nullptr) m_batches.push_back(Batch{nullptr, {}, {}});
+    Batch& batch = m_batches.back();
+    const Color32 c = Color32::From(color);
+    const float half = width * 0.5f;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const Vector2 along = (points[i] - points[i - 1]).normalized() * half;
+        const Vector2 across{-along.y, along.x};
+        const Vector2 from = points[i - 1] - along, to = points[i] + along;
+        const int first = static_cast<int>(batch.vertices.size());
+        for (const Vector2 corner : {from - across, to - across, to + across, from + across})
+            batch.vertices.push_back({ToTarget(corner), c, {0, 0}});
+        for (int k : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(first + k);
+    }
+}
+
 void UiPainter::Flush() {
     if (!m_batches.empty()) m_renderer.Draw(m_batches);
     m_batches.clear();

@@ -23,6 +23,9 @@ public:
     // A quad over `screen` showing the part `uv` (0..1, origin top left) of `texture`, or flat
     // colour without one.
     void Quad(const Rect& screen, const Texture* texture, const Rect& uv, const Color& color);
+    // A line of flat colour through `points` (screen pixels), `width` pixels wide; each piece
+    // runs on by half the width at both ends, so that the pieces of a bend overlap.
+    void Stroke(const std::vector<Vector2>& points, float width, const Color& color);
     // Draws what was collected and starts empty.
     void Flush();
 

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Resources.h"
 #include "engine/core/RunSingleton.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -23,6 +24,7 @@ Ref<SceneController> SceneController::s_Instance;
 FOLIO_REGISTER(SceneController) {
     type.Field("initialSceneTransitionDestination", &SceneController::initialSceneTransitionDestination);
     type.Field("transitionPointOfCurrentLevel", &SceneController::transitionPointOfCurrentLevel);
+    type.Field("fallbackSceneName", &SceneController::fallbackSceneName);
     type.Field("m_CurrentZoneScene", &SceneController::m_CurrentZoneScene);
     type.Field("m_ZoneRestartDestinationTag", &SceneController::m_ZoneRestartDestinationTag);
     type.Field("m_Transitioning", &SceneController::m_Transitioning);
@@ -114,31 +116,52 @@ void SceneController::SetupNewScene(TransitionType transitionType, SceneTransiti
     }
 }
 
-Routine SceneController::Transition(std::string newSceneName, bool resetInputValues, DestinationTag destinationTag,
-                                    TransitionType transitionType) {
-    m_Transitioning = true;
-    PersistentDataManager::SaveAllData();
+std::string SceneController::SceneOrFallback(const std::string& name) const {
+    // The scene formats: Tiled maps for pages, scene documents for screens.
+    if (name == fallbackSceneName || Resources::Resolve("scenes/" + name, {".tmj", ".json"})) return name;
+    Debug::LogError("There is no scene '" + name + "' to move to; going on to '" + fallbackSceneName + "' instead");
+    return fallbackSceneName;
+}
 
+const Page* SceneController::ShowLoadingCard(const std::string& sceneName) {
     const GameConfigs* plan = GameConfigs::Instance();
-    const Page* page = plan ? plan->GetPage(newSceneName) : nullptr;
-    if (!page || page->name == "GameWon") {
+    const Page* page = plan ? plan->GetPage(sceneName) : nullptr;
+    if (!page || page->name == k_GameWonScene) {
         ScreenFade::SetLoadingText("");
         ScreenFade::SetTitleText("");
     } else {
         ScreenFade::SetLoadingText(page->displayName);
         ScreenFade::SetTitleText(page->chapter ? page->chapter->name : std::string());
     }
+    return page;
+}
+
+Routine SceneController::Transition(std::string newSceneName, bool resetInputValues, DestinationTag destinationTag,
+                                    TransitionType transitionType) {
+    m_Transitioning = true;
+    PersistentDataManager::SaveAllData();
+
+    std::string scene = SceneOrFallback(newSceneName);
+    const Page* page = ShowLoadingCard(scene);
 
     if (PlayerInput* input = LivePlayerInput()) input->ReleaseControl(resetInputValues);
     co_await StartCoroutine(ScreenFade::Out(ScreenFade::Type::Loading));
 
     PersistentDataManager::ClearPersisters();
-    const std::shared_ptr<AsyncOperation> load = Engine::Instance().scenes().LoadSceneAsync(newSceneName);
+    std::shared_ptr<AsyncOperation> load = Engine::Instance().scenes().LoadSceneAsync(scene);
     co_await *load;
+    if (load->failed() && scene != fallbackSceneName) {
+        // A broken scene (the loader has named the fault) is no dead end either.
+        Debug::LogError("The move to '" + scene + "' failed; going on to '" + fallbackSceneName + "' instead");
+        scene = fallbackSceneName;
+        page = ShowLoadingCard(scene);
+        load = Engine::Instance().scenes().LoadSceneAsync(scene);
+        co_await *load;
+    }
     if (load->failed()) {
-        // A missing or broken scene (the loader has named the fault): stay on this one rather
-        // than leave the player behind the loading card.
-        Debug::LogError("The move to '" + newSceneName + "' failed; staying in the current scene");
+        // Not even the fallback loads: stay on this scene rather than leave the player behind
+        // the loading card.
+        Debug::LogError("The move to '" + scene + "' failed; staying in the current scene");
         co_await StartCoroutine(ScreenFade::In());
         if (PlayerInput* input = LivePlayerInput()) input->GainControl();
         m_Transitioning = false;

@@ -3,7 +3,9 @@
 // of the current zone after a death or from the pause menu, into a page from a menu. A move
 // saves the persistent data, fades to the loading card (the page's and its chapter's names),
 // loads the new scene, places the travelling object at its arrival point, holds the card for
-// two seconds when the scene is a page, and fades back in.
+// two seconds when the scene is a page, and fades back in. A move to a scene that is missing or
+// broken logs an error and goes to fallbackSceneName instead (the end screen, while later
+// chapters are not built), so that the player is never left behind a card that stays up.
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -17,6 +19,7 @@
 namespace folio {
 
 class PlayerInput;
+struct Page;
 
 class SceneController final : public Component {
     FOLIO_TYPE(SceneController)
@@ -25,8 +28,11 @@ public:
     // Seconds the loading card stays up once a page has loaded.
     static constexpr float k_LoadingHold = 2.0f;
 
+    static constexpr const char* k_GameWonScene = "GameWon";
+
     Ref<SceneTransitionDestination> initialSceneTransitionDestination;
     Ref<TransitionPoint> transitionPointOfCurrentLevel;
+    std::string fallbackSceneName = k_GameWonScene;
 
     // The controller: the stored one, else the first in the loaded scenes, else a new object.
     static SceneController& Instance();
@@ -52,6 +58,11 @@ public:
 
 private:
     Routine RestartAfter(float delay, bool resetHealth);
+    // `name`, or the fallback (with an error) when no scene of that name exists.
+    std::string SceneOrFallback(const std::string& name) const;
+    // Shows the page's and its chapter's names on the loading card, or none for a scene that is
+    // not a page (or is the end screen); returns the page.
+    static const Page* ShowLoadingCard(const std::string& sceneName);
     PlayerInput* LivePlayerInput();
 
     static Ref<SceneController> s_Instance;

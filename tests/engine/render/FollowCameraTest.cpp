@@ -4,10 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
+#include "support/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
 
 #include <cmath>
 
@@ -142,6 +144,55 @@ TEST_F(FollowRigTest, HoldsStillWhilePaused) {
     target->transform()->SetPosition({20, 2, 0});
     engine.RunFrame(0.1f);
     EXPECT_NEAR(At().x, 10, 1e-4f);
+}
+
+// The window changes shape while the game is paused: the view is taken anew from the rig's own
+// follow point at each size, so a wide window that met the page's walls leaves no trace once the
+// window is back, and the framed area shows whole at every size.
+TEST(FollowRigInAWindow, APausedViewAnswersEverySizeAndComesBackWithIt) {
+    struct Case {
+        const char* name;
+        bool framing;
+    };
+    for (const Case c : {Case{"ConfinedOnly", false}, Case{"Framed", true}}) {
+        testsupport::HeadlessWindow window(1280, 720);
+        Engine engine;
+        engine.AddModule<PlatformModule>(window);
+        GameObject* juno = GameObject::Create("Juno");
+        juno->transform()->SetPosition({3, 2, 0});
+        GameObject* cameraObject = GameObject::Create("Main Camera");
+        cameraObject->SetTag("MainCamera");
+        cameraObject->AddComponent<Camera>();
+        auto* rig = cameraObject->AddComponent<FollowCamera>();
+        rig->follow = juno->transform();
+        rig->lensOrthographicSize = 6;
+        rig->confine = true;
+        rig->bounds = {0, 0, 40, 18};
+        // A small area around her start that must always show.
+        rig->framing = c.framing;
+        rig->frame = {1, 0, 8, 6};
+        engine.RunFrame(1.0f / 60.0f);
+        const ViewTransform before = *window.lastFrame().view;
+
+        engine.clock().timeScale = 0;
+        for (const auto& [w, h] : {std::pair{1280, 300}, std::pair{300, 1280}, std::pair{1280, 720}}) {
+            window.Resize(w, h);
+            engine.RunFrame(1.0f / 60.0f);
+            const ViewTransform& view = *window.lastFrame().view;
+            EXPECT_EQ(view.pixelWidth, w) << c.name;
+            const Rect seen = view.WorldBounds();
+            EXPECT_TRUE(seen.Contains({3, 2})) << c.name << " at " << w << "x" << h;
+            if (c.framing) {
+                EXPECT_LE(seen.x, 1 + 1e-3f) << c.name << " at " << w << "x" << h;
+                EXPECT_GE(seen.x + seen.width, 9 - 1e-3f) << c.name << " at " << w << "x" << h;
+                EXPECT_GE(seen.y + seen.height, 6 - 1e-3f) << c.name << " at " << w << "x" << h;
+            }
+        }
+        const ViewTransform& back = *window.lastFrame().view;
+        EXPECT_NEAR(back.center.x, before.center.x, 1e-4f) << c.name;
+        EXPECT_NEAR(back.center.y, before.center.y, 1e-4f) << c.name;
+        EXPECT_FLOAT_EQ(back.orthographicSize, before.orthographicSize) << c.name;
+    }
 }
 
 }  // namespace
