@@ -24,9 +24,10 @@ struct PageRun {
 };
 
 constexpr PageRun k_ChapterOne[] = {
-    {"Page1_1", "tests/scenarios/page1_1_walkthrough.scn"}, {"Page1_2", "tests/scenarios/page1_2_solution.scn"},
-    {"Page1_3", "tests/scenarios/page1_3_solution.scn"},    {"Page1_4", "tests/scenarios/page1_4_solution.scn"},
-    {"Page1_5", "tests/scenarios/page1_5_solution.scn"},
+    {"Tutorial1", "tests/scenarios/tutorial1_solution.scn"}, {"Tutorial2", "tests/scenarios/tutorial2_solution.scn"},
+    {"Tutorial3", "tests/scenarios/tutorial3_solution.scn"}, {"Page1_1", "tests/scenarios/page1_1_walkthrough.scn"},
+    {"Page1_2", "tests/scenarios/page1_2_solution.scn"},     {"Page1_3", "tests/scenarios/page1_3_solution.scn"},
+    {"Page1_4", "tests/scenarios/page1_4_solution.scn"},     {"Page1_5", "tests/scenarios/page1_5_solution.scn"},
 };
 
 // The recorded solution without its `scene` line, so that it plays on whatever page the run

@@ -191,7 +191,7 @@ TEST_F(GameConfigsTest, ShippedConfigurationIsAPlayableSketchbook) {
 
     ASSERT_FALSE(configs->chapters.empty());
     ASSERT_FALSE(configs->chapters.front().pages.empty());
-    EXPECT_EQ(configs->chapters.front().pages.front().name, "Page1_1");
+    EXPECT_EQ(configs->chapters.front().pages.front().name, "Tutorial1") << "the sketchbook opens on its teaching pages";
     EXPECT_EQ(configs->chapters.back().pages.back().name, "GameWon");
 
     int shownChapters = 0;

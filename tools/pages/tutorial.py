@@ -99,7 +99,7 @@ def tutorial2():
 
     A wall reaching nearly to the top of the page splits it. The far end of a portal pair is
     already open in the floor beyond it; Juno opens the near end on the wall's face and walks
-    in. Only the wall's face beside her takes portals on her side. The page's own portal is
+    in. Her side's floor takes no portals, so the wall's face is where she aims. The page's own portal is
     there from the start, so the first one the player opens completes the pair, and the arrows
     show both ends.
     """
@@ -112,8 +112,6 @@ def tutorial2():
     p.basics(4, {"OnCreateFirstPortal": "Prompt/FingerTutorial.PlayTutorialWalk; WalkInHint/Monologue.PlayMonologue"})
     p.thing("FarEnd", "PresetPortal", 27, 2)
     p.rect("FloorNoPortals", "NoPortalZone", 1, 1, 18, 2.3)
-    p.rect("FarSideNoPortals", "NoPortalZone", 20, 2.6, 40, 16)
-    p.rect("WallTopNoPortals", "NoPortalZone", 17, 9, 18.3, 16)
     p.prompt({"Walk": (9, 6), "Tap": (13, 7)})
     p.say("Intro", "This wall is too high even to climb.",
           "But look: there is a hole in the page on the other side.",
