@@ -35,7 +35,8 @@ struct TeachingPage {
     Tutorial* tutorial = nullptr;
     int firstPortal = 0, secondPortal = 0, hanging = 0;
 
-    TeachingPage() {
+    explicit TeachingPage(bool touchScreen = false) {
+        engine.input().SetTouchSupported(touchScreen);
         Instantiate(Template::Load("PlayerInput"));
         testsupport::MakeBox({0, -0.5f}, {80, 1});
         // A wall near enough that a shot places its portal at once.
@@ -184,12 +185,31 @@ TEST(Tutorial, APromptMovesToItsGesturesAnchor) {
         EXPECT_EQ(animator->GetInt("state"), c.state) << c.shown;
         EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).fullPath, c.shown);
     }
+    // The picture follows the device being played.
+    finger->PlayTutorialJump();
+    page.Frames(2);
+    EXPECT_EQ(animator->GetShownClipName(0), "keys_jump");
+    page.engine.input().SetPadConnected(true);
+    page.engine.input().QueuePadButton(PadButton::X, true);
+    page.Frames(2);
+    page.engine.input().QueuePadButton(PadButton::X, false);
+    page.Frames(2);
+    EXPECT_EQ(animator->GetShownClipName(0), "pad_jump");
+
     const Vector3 before = prompt->transform()->position();
     finger->Disable();
     page.Frames(2);
     EXPECT_EQ(animator->GetInt("state"), -1);
     EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).fullPath, "Prompt.Hidden");
     EXPECT_EQ(prompt->transform()->position().x, before.x) << "stays where it was";
+}
+
+TEST(Tutorial, OnATouchScreenThePromptIsAFinger) {
+    TeachingPage page(true);
+    GameObject* prompt = Instantiate(Template::Load("TutorialPrompt"));
+    prompt->GetComponent<FingerTutorial>()->PlayTutorialJump();
+    page.Frames(2);
+    EXPECT_EQ(prompt->GetComponent<Animator>()->GetShownClipName(0), "touch_jump");
 }
 
 }  // namespace
