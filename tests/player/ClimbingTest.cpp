@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -173,6 +174,31 @@ TEST(Climbing, TurningAwayFromTheLedgeLetsGo) {
     EXPECT_TRUE(level.log.Mentions("Not hanging anymore. Exit the collision with: Box. myself: Juno"));
     level.Key(KeyCode::A, false);
     EXPECT_TRUE(level.Until([&] { return level.Feet().y < 0.01f; }, 120)) << "back on the floor";
+}
+
+// A one-way ledge against a wall, jumped up through and caught facing the wall: the landing
+// point lies in the wall, so the climb is refused instead of putting her inside it.
+TEST(Climbing, ALandingInsideAWallIsRefused) {
+    Engine engine;
+    testsupport::LogCapture log;
+    testsupport::JunoOnAFloor page{80, {-4, 0, 0}};
+    testsupport::MakeBox({-7, 5}, {2, 10});                                              // the wall, its face at x = -6
+    GameObject* ledge = Instantiate(Template::Load("OneWayPlatform"), {-4, 5.375f, 0});  // top 5.5: a grab, not a jump
+    ASSERT_NE(ledge, nullptr);
+    auto key = [&](KeyCode k, bool down) { engine.input().QueueKey(k, down); };
+    for (int i = 0; i < 5; ++i) engine.RunFrame(k_Dt);
+    key(KeyCode::A, true);
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        key(KeyCode::Space, true);
+        for (int i = 0; i < 20; ++i) engine.RunFrame(k_Dt);
+        key(KeyCode::Space, false);
+        for (int i = 0; i < 20; ++i) engine.RunFrame(k_Dt);
+        const Vector3 at = page.juno->transform()->position();
+        ASSERT_GE(at.x - 0.45f, -6.01f) << "inside the wall after " << attempt << " jumps";
+        ASSERT_GT(at.y, -0.01f) << "fell through after " << attempt << " jumps";
+    }
+    EXPECT_TRUE(log.Mentions("Grabbed an edge"));
+    EXPECT_TRUE(log.Mentions("Not enough space to stand at climbing destination"));
 }
 
 }  // namespace

@@ -69,8 +69,16 @@ bool EdgeClimber::CanStandAtLandingPosition() const {
     const Transform* parent = transform()->parent();
     const float scale = parent ? parent->localScale().y : transform()->localScale().y;
     const float height = capsule ? capsule->size().y * scale : 0;
-    const RaycastHit2D hit = Physics2D::Raycast(Position(), Vector2::up(), height, platformLayerMask);
-    return !hit;
+    if (Physics2D::Raycast(Position(), Vector2::up(), height, platformLayerMask)) return false;
+    // Nor may she land inside anything: a ledge caught beside another wall (a platform's end
+    // against the page's side) would put the landing point in that wall.
+    const PlayerCharacterBase* figure = character.get();
+    if (!capsule || !figure) return true;
+    const float halfWidth = capsule->size().x * std::abs(parent ? parent->localScale().x : 1) * 0.5f;
+    const Vector2 land = figure->climbDestination;
+    constexpr float k_Clearance = 0.05f;  // off the ledge's top and in from her sides
+    return !Physics2D::OverlapArea(land + Vector2(-halfWidth + k_Clearance, 2 * k_Clearance),
+                                   land + Vector2(halfWidth - k_Clearance, height), platformLayerMask);
 }
 
 bool EdgeClimber::IsMovingObject(const Rigidbody2D* body) const {

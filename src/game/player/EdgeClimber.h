@@ -40,7 +40,8 @@ public:
     LayerMask platformLayerMask;
 
     // Nothing of the "Platform" layer in a ray straight up from the box, as long as the figure's
-    // capsule is high (scaled by the figure's own scale).
+    // capsule is high (scaled by the figure's own scale), nor where her capsule would stand at
+    // the landing point.
     bool CanStandAtLandingPosition() const;
     // The other object's body moves faster than a ledge may; logs the refusal.
     bool IsMovingObject(const Rigidbody2D* body) const;
