@@ -20,7 +20,7 @@ struct ExitRect {
 
 constexpr ExitRect k_Page1_2Exit{28, 7, 39, 10};
 constexpr ExitRect k_Page1_3Exit{15, 2, 39, 5};
-constexpr ExitRect k_Page1_4Exit{25, 7.5, 35, 10.5};
+constexpr ExitRect k_Page1_4Exit{25, 8, 35, 11};
 constexpr ExitRect k_Page1_5Exit{31, 11, 39, 14};
 
 void ExpectInside(const nlohmann::json& position, const ExitRect& exit) {
@@ -139,7 +139,7 @@ TEST(ChapterOnePages, EraserCrumbsSendsTheCrateThroughAPortalAsAStep) {
     EXPECT_LT(out[0].get<float>(), 25);
     EXPECT_LT(run.Dump("Juno", "transform.position", 1)[0].get<float>(), 7);
 
-    // It ends on the floor next to the ledge, where Juno climbed from it.
+    // It ends on the floor next to the ledge, where Juno jumps up from pushing it.
     const auto crate = run.Dump("Crate", "transform.position", 3);
     EXPECT_GT(crate[0].get<float>(), 22.5);
     EXPECT_LT(crate[0].get<float>(), 24.6);
@@ -147,7 +147,7 @@ TEST(ChapterOnePages, EraserCrumbsSendsTheCrateThroughAPortalAsAStep) {
 
     const auto end = run.Dump("Juno", "transform.position", 3);
     ExpectInside(end, k_Page1_4Exit);
-    EXPECT_NEAR(end[1].get<float>(), 7.5, 0.02);
+    EXPECT_NEAR(end[1].get<float>(), 8, 0.02);
     EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
 
     ExpectRated(run, 3, "Portals - 2/2");
@@ -175,7 +175,7 @@ TEST(ChapterOnePages, EraserCrumbsExitIsNotReachedByAHeadBesideTheLedge) {
     // the area.
     EXPECT_NEAR(top[0].get<float>() + 0.45f, k_Page1_4Exit.minX, 0.02);
     EXPECT_LT(top[1].get<float>(), k_Page1_4Exit.minY - 0.3f);
-    EXPECT_GT(top[1].get<float>() + 1.9f, k_Page1_4Exit.minY + 1);
+    EXPECT_GT(top[1].get<float>() + 1.9f, k_Page1_4Exit.minY + 0.5f);
     EXPECT_EQ(run.Dump("Exit", "TransitionPoint.m_TransitioningObjectPresent"), false);
     for (const auto& line : run.lines)
         if (line.contains("prefs")) EXPECT_NE(line["value"], 1) << "stored as passed";
