@@ -1,7 +1,7 @@
 // Simple ways round a page's portal puzzle, played headlessly on the real game binary for the
-// page's whole clock: run right or left, with and without a jump every so often, or jump on the
-// spot. None of them may pass a page of the plan that asks for portals; its exit is only reached
-// by solving it.
+// page's whole clock: run right or left, with and without a jump every so often (plain, or
+// pressed with the crouch, her highest), or jump on the spot. None of them may pass a page of
+// the plan that asks for portals; its exit is only reached by solving it.
 
 #include "support/RunFolio.h"
 
@@ -26,8 +26,9 @@ using folio::testsupport::SourceDir;
 
 struct Strategy {
     const char* name;
-    const char* runKey;  // held all the way; null stands still
-    int jumpEvery;       // frames from one jump press to the next; 0 never jumps
+    const char* runKey;   // held all the way; null stands still
+    int jumpEvery;        // frames from one jump press to the next; 0 never jumps
+    bool crouch = false;  // each jump pressed together with the crouch, which rises higher
 };
 
 constexpr Strategy k_Strategies[] = {
@@ -43,6 +44,9 @@ constexpr Strategy k_Strategies[] = {
     {"LeftJumpingEvery90Frames", "A", 90},
     {"StandingJumpsEvery30Frames", nullptr, 30},
     {"StandingJumpsEvery90Frames", nullptr, 90},
+    {"RightCrouchJumpingEvery30Frames", "D", 30, true},
+    {"RightCrouchJumpingEvery50Frames", "D", 50, true},
+    {"LeftCrouchJumpingEvery50Frames", "A", 50, true},
 };
 
 // Held for the whole rise of a full jump (0.4 s), or until just before the next press.
@@ -98,7 +102,9 @@ std::string Script(const std::string& page, const Strategy& strategy, float cloc
         script += "frames " + std::to_string(total) + "\n";
     } else {
         const int hold = std::min(k_JumpHoldFrames, strategy.jumpEvery - 1);
-        const std::string jump = "key down Space\nframes " + std::to_string(hold) + "\nkey up Space\nframes " +
+        const std::string press = strategy.crouch ? "key down S\nkey down Space\n" : "key down Space\n";
+        const std::string release = strategy.crouch ? "key up Space\nkey up S\n" : "key up Space\n";
+        const std::string jump = press + "frames " + std::to_string(hold) + "\n" + release + "frames " +
                                  std::to_string(strategy.jumpEvery - hold) + "\n";
         for (int frame = 0; frame < total; frame += strategy.jumpEvery) script += jump;
     }
