@@ -122,9 +122,9 @@ def page1_3():
     Juno starts on a shelf over the pit, against the fence's upper part. She puts the main
     portal high on the launch block's face and the secondary on the pit floor below the shelf's
     edge, then drops off the shelf into it: the fall's speed comes out of the launch block
-    sideways, through the slot between the fence's two parts, onto the far side. Walking or
-    jumping into a portal only gives the slowest exit speeds, which fall short of the slot's
-    sill; the far side takes no portals at all.
+    sideways, through the slot between the fence's two parts, onto the far side. Walking into a
+    portal only gives the slowest exit speed, which falls short of the slot's sill; the far side
+    takes no portals at all.
 
     Nothing reachable without portals looks over the far side (Juno's reach is in
     assets/tiled/README.md). The sill stands 6.5 above the pit floor, a unit more than the rule,
