@@ -10,6 +10,7 @@
 namespace {
 
 using folio::testsupport::FolioRun;
+using folio::testsupport::RunFolio;
 using folio::testsupport::RunFolioFile;
 
 // An exit rectangle in world units, as drawn on the page's "Exit" object.
@@ -19,7 +20,7 @@ struct ExitRect {
 
 constexpr ExitRect k_Page1_2Exit{28, 7, 39, 10};
 constexpr ExitRect k_Page1_3Exit{15, 2, 39, 5};
-constexpr ExitRect k_Page1_4Exit{25, 7.5, 35, 10.5};
+constexpr ExitRect k_Page1_4Exit{25, 8, 35, 11};
 constexpr ExitRect k_Page1_5Exit{31, 11, 39, 14};
 
 void ExpectInside(const nlohmann::json& position, const ExitRect& exit) {
@@ -74,7 +75,7 @@ TEST(ChapterOnePages, PencilLinesWalksThroughTwoWallPortals) {
     EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
     EXPECT_EQ(run.Dump("Juno", "PlayerCharacterBase.surface"), "Wood");
     ExpectRated(run, 3, "Portals - 2/2");
-    ExpectMovedOnTo(run, "Page1_3", 3, 15, 15);
+    ExpectMovedOnTo(run, "Page1_3", 3, 8, 13);
 }
 
 TEST(ChapterOnePages, PencilLinesIsSolvedOnTheTouchScreenWithTaps) {
@@ -88,23 +89,28 @@ TEST(ChapterOnePages, PencilLinesIsSolvedOnTheTouchScreenWithTaps) {
     ExpectInside(end, k_Page1_2Exit);
     EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
     ExpectRated(run, 3, "Portals - 2/2");
-    ExpectMovedOnTo(run, "Page1_3", 1, 15, 15);
+    ExpectMovedOnTo(run, "Page1_3", 1, 8, 13);
 }
 
-TEST(ChapterOnePages, DropIntoTheFloorPortalFlingsJunoOverTheFence) {
+TEST(ChapterOnePages, DropIntoTheFloorPortalFlingsJunoThroughTheFence) {
     const auto run = RunFolioFile("tests/scenarios/page1_3_solution.scn");
     ASSERT_EQ(run.status, 0) << run.err;
 
-    // High on the launch block's face (x = 3), and on the pit floor (y = 2) below the shelf.
-    ExpectPortalAt(run, "MainPortal", 3, 9.1);
-    ExpectPortalAt(run, "SecondaryPortal", 5.2, 2);
+    // High on the launch block's face (x = 3), and on the pit floor (y = 1) below the shelf.
+    ExpectPortalAt(run, "MainPortal", 3, 9.8);
+    ExpectPortalAt(run, "SecondaryPortal", 4.62, 1);
 
     // Falling fast just above the floor portal...
-    EXPECT_LT(run.Dump("Juno", "PlayerCharacterBase.moveVector", 0)[1].get<float>(), -30);
-    // ...and that speed turned sideways out of the launch block, far above the slowest exit (15).
+    const auto falling = run.Dump("Juno", "transform.position", 1);
+    EXPECT_LT(falling[1].get<float>(), 5);
+    EXPECT_LT(run.Dump("Juno", "PlayerCharacterBase.moveVector", 0)[1].get<float>(), -25);
+    // ...and that speed turned sideways out of the launch block, far above the slowest exit (15),
+    // her feet between the fence's sill (7.5) and the height where her head would meet the
+    // shelf over the slot (12 - 1.9).
     const auto flung = run.Dump("Juno", "transform.position", 2);
     EXPECT_GT(flung[0].get<float>(), 4.4);
     EXPECT_GT(flung[1].get<float>(), 7.5);
+    EXPECT_LT(flung[1].get<float>(), 10.1);
     const auto fling = run.Dump("Juno", "PlayerCharacterBase.moveVector", 1);
     EXPECT_GT(fling[0].get<float>(), 30);
 
@@ -133,7 +139,7 @@ TEST(ChapterOnePages, EraserCrumbsSendsTheCrateThroughAPortalAsAStep) {
     EXPECT_LT(out[0].get<float>(), 25);
     EXPECT_LT(run.Dump("Juno", "transform.position", 1)[0].get<float>(), 7);
 
-    // It ends on the floor next to the ledge, where Juno climbed from it.
+    // It ends on the floor next to the ledge, where Juno jumps up from pushing it.
     const auto crate = run.Dump("Crate", "transform.position", 3);
     EXPECT_GT(crate[0].get<float>(), 22.5);
     EXPECT_LT(crate[0].get<float>(), 24.6);
@@ -141,11 +147,38 @@ TEST(ChapterOnePages, EraserCrumbsSendsTheCrateThroughAPortalAsAStep) {
 
     const auto end = run.Dump("Juno", "transform.position", 3);
     ExpectInside(end, k_Page1_4Exit);
-    EXPECT_NEAR(end[1].get<float>(), 7.5, 0.02);
+    EXPECT_NEAR(end[1].get<float>(), 8, 0.02);
     EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
 
     ExpectRated(run, 3, "Portals - 2/2");
     ExpectMovedOnTo(run, "Page1_5", 4, 14, 2);
+}
+
+// A jump beside the ledge's wall lifts Juno's head into the exit area above the ledge while her
+// feet stay below its top: the exit waits for her feet, standing.
+TEST(ChapterOnePages, EraserCrumbsExitIsNotReachedByAHeadBesideTheLedge) {
+    const auto run = RunFolio(
+        "scene Page1_4\nframes 10\n"
+        // Over the crate and the low wall, on to the ledge's face.
+        "key down D\nkey down Space\nseconds 0.5\nkey up Space\nseconds 0.3\n"
+        "key down Space\nseconds 0.5\nkey up Space\nseconds 1\n"
+        "key down Space\nseconds 0.5\nkey up Space\nseconds 1\n"
+        // Up beside the wall, to the top of the jump.
+        "key down Space\nseconds 0.48\n"
+        "dump Juno transform.position\n"
+        "dump Exit TransitionPoint.m_TransitioningObjectPresent\n"
+        "key up Space\nseconds 4\n"
+        "dump prefs Page1_4_IsPlayed\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto top = run.Dump("Juno", "transform.position");
+    // Against the wall (x = 25), her feet under the ledge's top and her head (1.9 above them) in
+    // the area.
+    EXPECT_NEAR(top[0].get<float>() + 0.45f, k_Page1_4Exit.minX, 0.02);
+    EXPECT_LT(top[1].get<float>(), k_Page1_4Exit.minY - 0.3f);
+    EXPECT_GT(top[1].get<float>() + 1.9f, k_Page1_4Exit.minY + 0.5f);
+    EXPECT_EQ(run.Dump("Exit", "TransitionPoint.m_TransitioningObjectPresent"), false);
+    for (const auto& line : run.lines)
+        if (line.contains("prefs")) EXPECT_NE(line["value"], 1) << "stored as passed";
 }
 
 TEST(ChapterOnePages, DogEaredCornerTurnsAFallIntoARiseOntoTheCorner) {

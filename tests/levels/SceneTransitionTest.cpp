@@ -50,9 +50,10 @@ protected:
         for (int i = 0; i < n; ++i) engine_.RunFrame(k_Frame);
     }
     void Seconds(float s) { Frames(static_cast<int>(s / k_Frame + 0.5f)); }
-    // The exit's trigger is moved over her, or away, and the next physics step notices.
+    // The exit's trigger (1 x 1) is moved to where she stands, her feet inside it, or away, and
+    // the next physics step notices.
     void StepIn(GameObject* exit, GameObject* juno) {
-        exit->transform()->SetPosition(juno->transform()->position() + Vector3(0, 1, 0));
+        exit->transform()->SetPosition(juno->transform()->position() + Vector3(0, 0.4f, 0));
         Frames(2);
     }
     void StepOut(GameObject* exit) {

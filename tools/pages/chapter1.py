@@ -117,35 +117,52 @@ def page1_2():
 
 
 def page1_3():
-    """Drop and fling: a metal fence too high to jump splits the page.
+    """Drop and fling: a metal fence with a slot cut through it splits the page.
 
-    Juno puts the main portal high on the launch block's face and the secondary on the pit floor
-    below the shelf's edge, then drops off the shelf into it: the fall's speed comes out of the
-    launch block sideways, over the fence. Walking into a portal only gives the slowest exit
-    speed, which falls short of the fence; the far side takes no portals at all.
+    Juno starts on a shelf over the pit, against the fence's upper part. She puts the main
+    portal high on the launch block's face and the secondary on the pit floor below the shelf's
+    edge, then drops off the shelf into it: the fall's speed comes out of the launch block
+    sideways, through the slot between the fence's two parts, onto the far side. Walking into a
+    portal only gives the slowest exit speed, which falls short of the slot's sill; the far side
+    takes no portals at all.
+
+    Nothing reachable without portals looks over the far side (Juno's reach is in
+    assets/tiled/README.md). The sill stands 6.5 above the pit floor, a unit more than the rule,
+    as jumps pressed with the crouch still rise higher; a ceiling closes the start side at the
+    page's top, so no jump gets over the fence's top there; and a fall from the shelf's edge
+    comes past its underside too late, and too fast, to turn into the slot.
     """
     p = Page(40, 18)
     p.frame()
     p.fill(0, 0, 40, 2, STONE_DARK)          # floor, top at y = 2
-    p.fill(1, 1, 9, 2, GRASS)                # the pit floor under the shelf
-    p.fill(1, 2, 3, 11, STONE)               # launch block, right face at x = 3
-    p.fill(11, 14, 17, 15, WOOD)             # start shelf, top at y = 15
-    p.fill(9, 2, 11, 7, METAL)               # the fence, 5 high
-    p.point("Juno", "Juno", 15, 15)
+    p.fill(3, 1, 9, 2, 0)                    # the pit, one deeper, its floor at y = 1
+    p.fill(3, 0, 9, 1, GRASS)
+    p.fill(1, 1, 3, 12, STONE)               # launch block, right face at x = 3
+    p.fill(9, 1, 11, 7, METAL)               # the fence's lower part, the sill on it
+    p.fill(7, 12, 11, 13, WOOD)              # the start shelf, top at y = 13: the slot's top
+    p.fill(9, 13, 11, 18, METAL)             # the fence's upper part, up to the page's top
+    p.fill(1, 17, 9, 18, STONE_DARK)         # a ceiling over the start side, at the page's top
+    p.point("Juno", "Juno", 8, 13)
     p.point("PlayerInput", "PlayerInput", 1, 16)
-    p.rect("ShelfNoPortals", "NoPortalZone", 11, 14, 17, 15)
-    p.rect("FenceNoPortals", "NoPortalZone", 9, 2, 11, 7.5)
+    p.rect("Sill", "NoPortalsWall", 9, 7, 11, 7.5)
+    p.rect("ShelfNoPortals", "NoPortalZone", 7, 12, 11, 13)
+    # The fence's two parts take no portals; the slot between them stays clear air.
+    p.rect("FenceNoPortals", "NoPortalZone", 9, 1, 11, 7)
+    p.rect("UpperFenceNoPortals", "NoPortalZone", 9, 13, 11, 18)
+    p.rect("CeilingNoPortals", "NoPortalZone", 1, 17, 9, 18)
     p.rect("FarSideNoPortals", "NoPortalZone", 11, 1, 40, 18)
     p.exit(15, 2, 39, 5, "Page1_4")
-    p.start(15, 15)
+    p.start(8, 13)
     p.write("Page1_3")
 
 
 def page1_4():
     """Eraser Crumbs: the exit ledge stands one crate higher than Juno can jump.
 
-    Juno jumps a little under 5, so the ledge's 5 tiles carry a 0.5 lip that takes no portals:
-    5.5 stands clear of her jump alone and clear below her jump from the crate's top (6).
+    Juno jumps a little under 5, so the ledge's 5 tiles carry a 1 high lip that takes no portals:
+    6 stands clear of her jump alone, even one pressed with the crouch (5.36) and with her feet
+    sliding up over the corner (0.36), and her jump from the crate's top (5.96) gets her onto it
+    by that same slide; so does a jump pressed as she pushes the crate against the ledge.
     The crate cannot cross the low wall that splits the floor, but it can fall into a portal on
     the grass in front of it and come out of the ledge's face. Juno hops the wall, pushes the
     crate against the ledge and climbs from it. Only the grass and the ledge's face take
@@ -164,9 +181,9 @@ def page1_4():
     p.point("Crate", "Crate", 4.5, 2.5)
     p.rect("LeftWallNoPortals", "NoPortalZone", 0, 0, 1, 16)
     p.rect("MiddleNoPortals", "NoPortalZone", 12, 0, 25, 16)
-    p.rect("LedgeLip", "NoPortalsWall", 25, 7, 35, 7.5)
+    p.rect("LedgeLip", "NoPortalsWall", 25, 7, 35, 8)
     p.rect("LedgeNoPortals", "NoPortalZone", 25, 6.5, 36, 16)
-    p.exit(25, 7.5, 35, 10.5, "Page1_5")
+    p.exit(25, 8, 35, 11, "Page1_5")
     p.start(2, 2)
     p.write("Page1_4")
 

@@ -5,6 +5,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "foundation/CharacterController2D.h"
 #include "foundation/ObjectTeleporter.h"
 #include "foundation/ScreenFade.h"
 #include "input/PlayerInput.h"
@@ -47,8 +48,34 @@ static const GameObject& MovingObjectOf(const Collider2D& collider) {
     return *collider.gameObject();
 }
 
-void TransitionPoint::OnTriggerEnter2D(Collider2D* other) {
-    if (!other || !(Matches(*other->gameObject()) || Matches(MovingObjectOf(*other)))) return;
+bool TransitionPoint::Matches(const Collider2D& other) const {
+    return Matches(*other.gameObject()) || Matches(MovingObjectOf(other));
+}
+
+bool TransitionPoint::StandsIn(const Collider2D& visitor) const {
+    const Collider2D* area = GetComponent<Collider2D>();
+    if (!area) return false;
+    const GameObject& figure = MovingObjectOf(visitor);
+    const Vector3 feet = figure.transform()->position();
+    const Vector3 min = area->bounds().min(), max = area->bounds().max();
+    if (feet.x < min.x || feet.x > max.x || feet.y < min.y - k_FeetTolerance || feet.y > max.y) return false;
+    const auto* motor = figure.GetComponent<CharacterController2D>();
+    return !motor || motor->IsGrounded();
+}
+
+void TransitionPoint::OnTriggerEnter2D(Collider2D* other) { Visit(other); }
+
+// Every step inside: she may come in head first and stand up in the area later (landing, or
+// climbing on).
+void TransitionPoint::OnTriggerStay2D(Collider2D* other) { Visit(other); }
+
+void TransitionPoint::Visit(Collider2D* other) {
+    if (!other || m_VisitorArrived || !Matches(*other) || !StandsIn(*other)) return;
+    m_VisitorArrived = true;
+    Arrive();
+}
+
+void TransitionPoint::Arrive() {
     if (sceneLoadMode == LoadSceneMode::Additive) {
         LaunchLevelPassUI();
         return;
@@ -60,7 +87,8 @@ void TransitionPoint::OnTriggerEnter2D(Collider2D* other) {
 }
 
 void TransitionPoint::OnTriggerExit2D(Collider2D* other) {
-    if (!other || !(Matches(*other->gameObject()) || Matches(MovingObjectOf(*other)))) return;
+    if (!other || !Matches(*other)) return;
+    m_VisitorArrived = false;
     m_TransitioningObjectPresent = false;
 }
 

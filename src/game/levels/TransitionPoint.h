@@ -5,6 +5,12 @@
 // later continues through the same exit: either with sceneLoadMode Additive, where
 // newSceneName is the overlay, or by naming the overlay in levelPassSceneName, where
 // newSceneName stays the page the exit continues to.
+//
+// A trigger exit counts a visitor as arrived only once it stands in the area: its origin (a
+// figure's feet: Juno's capsule sits on hers) inside the area's box, and, for a figure with a
+// CharacterController2D, on the ground. A head that brushes the area from below, or a body
+// beside it, is not there yet. So draw the area over the ground where Juno must stand, its
+// bottom edge on that ground (within k_FeetTolerance); its height only needs to hold her feet.
 
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
@@ -22,6 +28,9 @@ enum class TransitionWhen { ExternalCall = 0, InteractPressed = 1, OnTriggerEnte
 class TransitionPoint final : public Component {
     FOLIO_TYPE(TransitionPoint)
 public:
+    // How far below the area's bottom edge standing feet still count, units.
+    static constexpr float k_FeetTolerance = 0.1f;
+
     Ref<GameObject> transitioningObject;
     LayerMask transitioningObjectLayer;  // objects on these layers also set it off
     TransitionType transitionType = TransitionType::DifferentZone;
@@ -50,15 +59,24 @@ public:
     void Start() override;
     void Update() override;
     void OnTriggerEnter2D(Collider2D* other) override;
+    void OnTriggerStay2D(Collider2D* other) override;
     void OnTriggerExit2D(Collider2D* other) override;
 
 private:
     bool Matches(const GameObject& go) const;
+    bool Matches(const Collider2D& other) const;
+    // The visitor's object stands in this exit's area (see the header comment).
+    bool StandsIn(const Collider2D& visitor) const;
+    // A matching visitor inside the area: arrives the first time it stands there.
+    void Visit(Collider2D* other);
+    void Arrive();
     // No fade and no scene transition is running.
     static bool Idle();
 
     bool m_TransitioningObjectPresent = false;
     bool m_LevelPassLaunched = false;
+    // A visitor has stood in the area since it last left it.
+    bool m_VisitorArrived = false;
 };
 
 }  // namespace folio
