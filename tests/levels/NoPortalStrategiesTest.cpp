@@ -52,9 +52,9 @@ constexpr Strategy k_Strategies[] = {
 // Held for the whole rise of a full jump (0.4 s), or until just before the next press.
 constexpr int k_JumpHoldFrames = 24;
 
-// The first page teaches running, jumping and crouching: running right with jumps is its
-// solution, whatever portal allowance the plan gives its trophy.
-constexpr const char* k_MovementPages[] = {"Page1_1"};
+// The teaching pages hide their clock, so a run there is never lost: TeachingPagesTest tries
+// them instead.
+bool IsTeachingPage(const std::string& name) { return name.rfind("Tutorial", 0) == 0; }
 
 struct Case {
     std::string page;
@@ -73,9 +73,7 @@ std::vector<std::string> PortalPuzzlePages() {
     for (const auto& chapter : plan->chapters)
         for (const auto& page : chapter.pages) {
             const bool drawn = std::filesystem::exists(SourceDir() + "/assets/scenes/" + page.name + ".tmj");
-            const bool movement = std::find(std::begin(k_MovementPages), std::end(k_MovementPages), page.name) !=
-                                  std::end(k_MovementPages);
-            if (page.minPortalCount > 0 && drawn && !movement) pages.push_back(page.name);
+            if (page.minPortalCount > 0 && drawn && !IsTeachingPage(page.name)) pages.push_back(page.name);
         }
     return pages;
 }
@@ -97,7 +95,8 @@ float ClockOf(const std::string& page) {
 std::string Script(const std::string& page, const Strategy& strategy, float clock) {
     std::string script = "scene " + page + "\nframes 10\n";
     if (strategy.runKey) script += std::string("key down ") + strategy.runKey + "\n";
-    const int total = static_cast<int>((clock + 5) * 60);
+    // The keys are let go as the clock runs out, so that no press lands on the failure screen.
+    const int total = static_cast<int>(clock * 60) - 20;
     if (strategy.jumpEvery == 0) {
         script += "frames " + std::to_string(total) + "\n";
     } else {
@@ -106,8 +105,10 @@ std::string Script(const std::string& page, const Strategy& strategy, float cloc
         const std::string release = strategy.crouch ? "key up Space\nkey up S\n" : "key up Space\n";
         const std::string jump = press + "frames " + std::to_string(hold) + "\n" + release + "frames " +
                                  std::to_string(strategy.jumpEvery - hold) + "\n";
-        for (int frame = 0; frame < total; frame += strategy.jumpEvery) script += jump;
+        for (int frame = 0; frame + strategy.jumpEvery <= total; frame += strategy.jumpEvery) script += jump;
     }
+    if (strategy.runKey) script += std::string("key up ") + strategy.runKey + "\n";
+    script += "seconds 5\n";
     return script + "dump prefs " + page +
            "_IsPlayed\n"
            "dump Juno PlayerCharacterBase.levelFailed\n"

@@ -55,7 +55,7 @@ TEST(FirstPage, WalkthroughReachesTheFarWall) {
         // Rated on the page-passed screen (no portals were needed), then on to the next page:
         // its loading card, then Juno at its entrance.
         EXPECT_EQ(run.Dump("UILevelPass", "LevelPassController.starCount"), 3);
-        EXPECT_EQ(run.Dump("UILevelPass/PassCanvas/Card/PortalCount", "Text.text"), "Portals - 0/2");
+        EXPECT_EQ(run.Dump("UILevelPass/PassCanvas/Card/PortalCount", "Text.text"), "Portals - 0/0");
         EXPECT_EQ(run.Dump("ScreenFader/Loading/Card/Page", "Text.text"), "Pencil Lines");
         EXPECT_EQ(run.Dump("SceneController", "SceneController.m_CurrentZoneScene"), "Page1_2");
         const auto arrived = run.Dump("Juno", "transform.position", 5);
