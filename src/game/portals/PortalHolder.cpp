@@ -59,7 +59,7 @@ void PortalHolder::SpawnPortal(Vector2 point, Vector2 normal, bool isMainPortal)
     const float angle = NormalAngle(normal);
     const float snapped = SnapAngle(angle);
     const Vector2 direction = Vector2Extension::Rotated(Vector2::right(), snapped);
-    Debug::Log("Portal angle correction. Old: " + PortalText::Number(angle) +
+    Debug::LogDebug("Portal angle correction. Old: " + PortalText::Number(angle) +
                ". New angle: " + PortalText::Number(snapped));
     Portal* portal = (isMainPortal ? mainPortal : secondaryPortal).get();
     if (!portal) {
