@@ -109,22 +109,25 @@ TEST(PageEdges, TheFollowingPageStartsWithJunoStanding) {
     struct Case {
         const char* name;
         std::string press;
+        const char* page;
     };
     const Case cases[] = {
-        {"Next", Tap(0, k_Next)},
-        {"RestartPage", Tap(0, k_Restart)},
+        {"Next", Tap(0, k_Next), "Page1_2"},
+        {"RestartPage", Tap(0, k_Restart), "Page1_1"},
         // A second finger holds the joystick pushed right, from before the tap into the next page.
         {"NextWithTheJoystickHeld",
          "touch down 1 390 300\nframes 1\ntouch move 1 400 300\nframes 1\ntouch move 1 550 300\nframes 1\n" +
-             Tap(0, k_Next)},
+             Tap(0, k_Next),
+         "Page1_2"},
         // The keyboard's run key held into the next page. A tap would turn the game to touch
         // controls, where keys play no part, so this one goes through the button's own click.
-        {"NextWithTheRunKeyHeld", "key down D\ncall UILevelPass/PassCanvas/Card/NextButton Button.Click\n"},
+        {"NextWithTheRunKeyHeld", "key down D\ncall UILevelPass/PassCanvas/Card/NextButton Button.Click\n", "Page1_2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const FolioRun run = RunFolio(WalkToTheLowCeiling() + IntoTheExit(true) + "key up D\nseconds 2.5\n" + c.press +
-                                      EveryFrame(150, k_FrameDumps));
+        const FolioRun run =
+            RunFolio(WalkToTheLowCeiling() + IntoTheExit(true) + "key up D\nseconds 2.5\n" + c.press +
+                     EveryFrame(150, k_FrameDumps) + "dump SceneController SceneController.m_CurrentZoneScene\n");
         ASSERT_EQ(run.status, 0) << run.err;
         const std::vector<Frame> frames = Frames(run);
         ASSERT_EQ(frames.size(), 150u);
@@ -139,6 +142,7 @@ TEST(PageEdges, TheFollowingPageStartsWithJunoStanding) {
             EXPECT_EQ(f.clip, "Idle") << "frame " << onTheNewPage << " of the new page";
         }
         EXPECT_GT(onTheNewPage, 30) << "the page that follows was reached";
+        EXPECT_EQ(run.Dump("SceneController", "SceneController.m_CurrentZoneScene"), c.page);
     }
 }
 
