@@ -55,7 +55,7 @@ struct Frame {
     std::string state, clip;
 };
 
-// The dumps of EveryFrame(k_FrameDumps), in order; each frame dumps the six of them.
+// What EveryFrame dumps each frame: where Juno is, how she moves, what the state machine shows.
 constexpr const char* k_FrameDumps =
     "dump Juno transform.position\ndump Juno PlayerCharacterBase.moveVector\n"
     "dump Juno CharacterController2D.IsGrounded\ndump Juno Animator.state\ndump Juno Animator.clip\n";
