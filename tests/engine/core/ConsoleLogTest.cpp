@@ -46,8 +46,11 @@ TEST(ConsoleLog, NoSoundDeviceIsOneLine) {
     folio::testsupport::TempDir dir;
     const std::string scenario = (dir.path() / "walk.scn").string(), shot = (dir.path() / "shot.png").string();
     std::ofstream(scenario) << "scene Page1_1\nkey down D\nseconds 1\n";
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen " + folio::testsupport::FolioBinary() + " --scenario " +
-                            scenario + " --screenshot " + shot + " --frames 90 2>&1 >/dev/null";
+    // Under the sanitizers, the leak check stays off for this one run: the video and GL drivers
+    // that SDL loads and unloads leave allocations behind at exit, with or without sound.
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " +
+                            folio::testsupport::FolioBinary() + " --scenario " + scenario + " --screenshot " + shot +
+                            " --frames 90 2>&1 >/dev/null";
     FILE* pipe = ::popen(cmd.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string err;
