@@ -7,6 +7,10 @@ Juno is a pencil figure: graphite limbs drawn twice with a slight wobble, a pape
 tunic, and a warm scarf whose tail trails behind her. Each frame is a pose: hip height, lean, and
 the angles of each limb segment measured from straight down, positive towards the way she faces
 (right). The art build bakes the SVG; run this again after changing a pose and commit the SVG.
+
+Every pose she can show beside a wall or a crate keeps within her collider's sides: 0.45 units,
+29 px, either side of the pivot, plus a pencil line. The test suite checks the baked sheet
+(tests/player/JunoSpriteTest.cpp); only lying down and the climb over a ledge go beyond.
 """
 
 import math
