@@ -7,13 +7,17 @@ Juno is a pencil figure: graphite limbs drawn twice with a slight wobble, a pape
 tunic, and a warm scarf whose tail trails behind her. Each frame is a pose: hip height, lean, and
 the angles of each limb segment measured from straight down, positive towards the way she faces
 (right). The art build bakes the SVG; run this again after changing a pose and commit the SVG.
+
+Every pose she can show beside a wall or a crate keeps within her collider's sides: 0.45 units,
+29 px, either side of the pivot, plus a pencil line. The test suite checks the baked sheet
+(tests/player/JunoSpriteTest.cpp); only lying down and the climb over a ledge go beyond.
 """
 
 import math
 import random
 import sys
 
-CELL_W, CELL_H, GAP, COLUMNS = 128, 160, 4, 8
+CELL_W, CELL_H, GAP, COLUMNS = 128, 160, 16, 8
 FOOT_MARGIN = 8  # px from the cell's bottom to the soles: the sprite's pivot
 PIVOT_Y = FOOT_MARGIN / CELL_H
 
@@ -35,30 +39,31 @@ def pose(hip=(0, 60), lean=0, legs=((0, 0), (0, 0)), arms=((8, 14), (-8, -4)), s
     return dict(hip=hip, lean=lean, legs=legs, arms=arms, scarf=scarf, lift=lift, alpha=alpha, eyes=eyes, head=head)
 
 
-def run_pose(i, n=8, stride=40, lean=12, arm=38, bob=3):
+def run_pose(i, n=8, stride=20, lean=7, arm=12, bob=3):
     p = 2 * math.pi * i / n
 
     def leg(phase):
         thigh = stride * math.sin(phase)
-        bend = 20 + 55 * max(0.0, -math.cos(phase))  # the knee folds as the foot swings through
-        return (thigh, thigh - bend)
+        # The knee folds as the foot swings through, the heel no further back than the hip's reach.
+        bend = 12 + 24 * max(0.0, -math.cos(phase))
+        return (thigh, max(thigh - bend, -36))
 
     def arm_pair(phase):
         upper = -arm * math.sin(phase)
-        return (upper, upper + 70)
+        return (upper, upper + 125)
 
     return pose(hip=(0, 58 - bob * abs(math.cos(p))), lean=lean, legs=(leg(p), leg(p + math.pi)),
                 arms=(arm_pair(p + math.pi), arm_pair(p)), scarf=p, lift=0.9)
 
 
-def walk_pose(i, n, lean, arms, stride=16, backwards=False):
+def walk_pose(i, n, lean, arms, stride=16, backwards=False, lift=0.5):
     p = 2 * math.pi * i / n * (-1 if backwards else 1)
 
     def leg(phase):
         thigh = stride * math.sin(phase) + (8 if lean > 0 else -4)
-        return (thigh, thigh - 12 - 18 * max(0.0, -math.cos(phase)))
+        return (thigh, thigh - 8 - 10 * max(0.0, -math.cos(phase)))
 
-    return pose(hip=(0, 57), lean=lean, legs=(leg(p), leg(p + math.pi)), arms=arms, scarf=p, lift=0.5)
+    return pose(hip=(0, 57), lean=lean, legs=(leg(p), leg(p + math.pi)), arms=arms, scarf=p, lift=lift)
 
 
 FRAMES = {}
@@ -72,14 +77,16 @@ def frames(name, poses):
 frames("idle", [pose(hip=(0, 60 - b), arms=((6 + b, 12 + b), (-6 - b, -2)), scarf=i * 1.6, lift=0.15)
                 for i, b in enumerate([0, 1, 2, 1])])
 frames("run", [run_pose(i) for i in range(8)])
-frames("jump", [pose(hip=(0, 66), lean=6, legs=((62, 0), (30, -35)), arms=((150, 170), (120, 150)), lift=0.2, scarf=2),
-                pose(hip=(0, 68), lean=4, legs=((50, 10), (20, -30)), arms=((165, 175), (140, 160)), lift=0.1, scarf=3)])
-frames("fall", [pose(hip=(0, 64), lean=-4, legs=((24, 4), (-14, -30)), arms=((115, 140), (130, 155)), lift=-0.6, scarf=1),
-                pose(hip=(0, 64), lean=-6, legs=((18, -4), (-20, -40)), arms=((125, 150), (140, 165)), lift=-0.8, scarf=2.5)])
-frames("crouch", [pose(hip=(-4, 36), lean=22, legs=((78, -8), (60, -20)), arms=((45, 80), (30, 70)), lift=0.1, scarf=0.5),
-                  pose(hip=(-4, 34), lean=26, legs=((80, -10), (62, -22)), arms=((50, 85), (35, 75)), lift=0.1, scarf=1.5)])
-frames("push", [walk_pose(i, 4, 32, ((82, 92), (70, 88))) for i in range(4)])
-frames("pull", [walk_pose(i, 4, -14, ((76, 84), (68, 80)), backwards=True) for i in range(4)])
+frames("jump", [pose(hip=(0, 66), lean=6, legs=((40, -10), (10, -40)), arms=((150, 170), (140, 165)), lift=0.2, scarf=2),
+                pose(hip=(0, 68), lean=4, legs=((34, -4), (6, -34)), arms=((165, 175), (150, 170)), lift=0.1, scarf=3)])
+frames("fall", [pose(hip=(0, 64), lean=-4, legs=((24, 4), (-14, -30)), arms=((150, 170), (160, 175)), lift=-0.6, scarf=1),
+                pose(hip=(0, 64), lean=-6, legs=((18, -4), (-20, -40)), arms=((155, 172), (165, 178)), lift=-0.7, scarf=2.5)])
+# Hands on the knees and the head over the feet, so that crouching at a wall keeps her inside it.
+frames("crouch", [pose(hip=(-4, 36), lean=16, legs=((70, -31), (62, -40)), arms=((10, 20), (0, 15)), lift=0.1, scarf=0.5),
+                  pose(hip=(-4, 34), lean=18, legs=((72, -34), (64, -42)), arms=((12, 24), (2, 18)), lift=0.1, scarf=1.5)])
+# Elbows bent and hands at the chest, flat on the crate's face just past her own side.
+frames("push", [walk_pose(i, 4, 12, ((20, 150), (14, 144)), lift=0.4) for i in range(4)])
+frames("pull", [walk_pose(i, 4, -9, ((36, 68), (30, 64)), stride=12, backwards=True, lift=0.1) for i in range(4)])
 frames("hang", [pose(hip=(0, 48), lean=0, legs=((8, 2), (-6, -10)), arms=((178, 180), (174, 178)), lift=-0.9, scarf=0),
                 pose(hip=(2, 48), lean=3, legs=((14, 8), (-2, -6)), arms=((176, 178), (172, 176)), lift=-0.9, scarf=1.2)])
 frames("climb", [
@@ -96,15 +103,15 @@ frames("climbattempt", [
     pose(hip=(0, 66), lean=-2, legs=((0, -14), (-8, -22)), arms=((180, 182), (174, 180)), lift=-0.1, scarf=2),
     pose(hip=(0, 61), lean=2, legs=((6, 0), (-4, -8)), arms=((150, 165), (140, 160)), lift=0.1, scarf=3),
 ])
-frames("hurt", [pose(hip=(-2, 60), lean=-18, legs=((30, 0), (-10, -20)), arms=((120, 90), (100, 70)), lift=0.8, eyes="shut", head=-10),
-                pose(hip=(-4, 58), lean=-26, legs=((40, 10), (-14, -30)), arms=((135, 110), (115, 90)), lift=1.0, eyes="shut", head=-15, scarf=1.5)])
+frames("hurt", [pose(hip=(2, 60), lean=-10, legs=((22, 0), (-8, -20)), arms=((150, 165), (135, 160)), lift=0.5, eyes="shut", head=-6),
+                pose(hip=(3, 58), lean=-10, legs=((24, 6), (-10, -24)), arms=((160, 172), (145, 165)), lift=0.6, eyes="shut", head=-8, scarf=1.5)])
 frames("dead", [pose(hip=(0, 56), lean=-35, legs=((35, 10), (10, -10)), arms=((140, 120), (120, 100)), lift=0.6, eyes="x", head=-10),
                 pose(hip=(8, 36), lean=-62, legs=((90, 40), (60, 20)), arms=((160, 150), (150, 140)), lift=0.4, eyes="x", head=-10, scarf=1),
                 pose(hip=(16, 12), lean=-88, legs=((130, 50), (110, 70)), arms=((175, 170), (160, 150)), lift=0.2, eyes="x", scarf=2)])
 # Lying on her back, knees up, so that the whole figure stays inside its frame.
 frames("deadlanding", [pose(hip=(16, 12), lean=-90, legs=((135, 45), (115, 68)), arms=((178, 176), (150, 140)), lift=0.05, eyes="x", scarf=2.5),
                        pose(hip=(16, 10), lean=-90, legs=((138, 42), (118, 66)), arms=((176, 174), (146, 136)), lift=0.0, eyes="x", scarf=3)])
-frames("respawn", [pose(hip=(0, 60), arms=((40, 70), (-40, -70)), alpha=a, lift=0.2, scarf=i) for i, a in
+frames("respawn", [pose(hip=(0, 60), arms=((25, 45), (-25, -45)), alpha=a, lift=0.2, scarf=i) for i, a in
                    enumerate([0.25, 0.5, 0.75, 1.0])])
 
 
@@ -227,7 +234,7 @@ def draw_scarf(sheet, cell, neck, lean, phase, lift, rng):
     # The tail trails behind, streaming out with speed (lift 1) or hanging (lift 0, or below to float up).
     tail = [band[0]]
     for k in range(1, 5):
-        back = -8 * k
+        back = -5 * k
         drop = -6 * k * (1 - lift) + 3 * math.sin(phase + k * 0.9) * (0.4 + lift)
         tail.append((band[0][0] + back * (0.4 + 0.6 * abs(lift)), band[0][1] + drop))
     sheet.stroke(cell, tail, 5.5, SCARF, rng)

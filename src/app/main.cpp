@@ -37,8 +37,8 @@ namespace {
 
 constexpr const char* k_Usage =
     "usage: folio [--scenario FILE] [--screenshot FILE [--frames N]] [--assets DIR] [--prefs FILE] [--seed N] "
-    "[--touch]\n"
-    "       folio --headless --scenario FILE [--assets DIR] [--prefs FILE] [--seed N]\n"
+    "[--touch] [--log]\n"
+    "       folio --headless --scenario FILE [--assets DIR] [--prefs FILE] [--seed N] [--log]\n"
     "  --headless         run without a window or audio device, at a fixed frame time\n"
     "  --scenario FILE    play a scenario file (.scn) and print requested state as JSON lines\n"
     "  --screenshot FILE  draw N frames at a fixed frame time, write the last to FILE (PNG) and quit\n"
@@ -48,11 +48,13 @@ constexpr const char* k_Usage =
     "                     for play: the player's own)\n"
     "  --seed N           seed of the game's random numbers (default 1)\n"
     "  --touch            the left mouse button acts as a finger, to play in touch mode on a desktop;\n"
-    "                     headless, the device reports touch from the start\n";
+    "                     headless, the device reports touch from the start\n"
+    "  --log              print every log line on standard error (default: warnings and errors only)\n";
 
 struct Options {
     bool headless = false;
     bool touch = false;
+    bool log = false;
     std::optional<std::string> scenario, assets, prefs, screenshot;
     std::optional<long> frames;
     unsigned seed = 1;
@@ -73,6 +75,8 @@ std::optional<Options> Parse(int argc, char** argv) {
             o.headless = true;
         } else if (a == "--touch") {
             o.touch = true;
+        } else if (a == "--log") {
+            o.log = true;
         } else if (a == "--scenario" || a == "--assets" || a == "--prefs" || a == "--seed" || a == "--screenshot" ||
                    a == "--frames") {
             auto v = value();
@@ -245,6 +249,7 @@ int main(int argc, char** argv) {
         std::cerr << k_Usage;
         return 2;
     }
+    if (options->log) Log::SetConsoleLevel(LogLevel::Debug);
     if (options->headless && !options->scenario) {
         std::cerr << "folio: a headless run plays a scenario: folio --headless --scenario FILE\n";
         return 2;

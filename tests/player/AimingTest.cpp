@@ -142,6 +142,22 @@ TEST(AimTest, BeamShowsAfterAFifthOfASecondHeldAndGoesOnRelease) {
     EXPECT_FALSE(level.juno->portalBulletSpawnPoint->activeSelf());  // hidden by the shot
 }
 
+// The page-passed screen (and a lost page, or a transition) takes the controls with the keys'
+// values kept: a fire button still held then neither keeps the beam up nor fires on its release.
+TEST(AimTest, ControlsTakenAwayTakeTheBeamAndTheShot) {
+    AimLevel level;
+    level.Aim(k_Muzzle + Vector2{10, 0});
+    level.Key(KeyCode::Mouse0, true);
+    level.Frames(12);
+    ASSERT_TRUE(level.BeamShown());
+    PlayerInput::Instance()->ReleaseControl(false);
+    level.Frames(15);
+    EXPECT_FALSE(level.BeamShown());
+    level.Key(KeyCode::Mouse0, false);
+    level.Frames(3);
+    EXPECT_EQ(level.Lent(), 0u);
+}
+
 // Every frame a fire button is held starts its own wait of a fifth of a second, and the beam
 // shows where such a wait ends with a button held, whichever press began it.
 TEST(AimTest, BeamShowsAFifthOfASecondAfterAFrameWithAButtonHeld) {

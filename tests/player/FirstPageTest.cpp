@@ -44,10 +44,11 @@ TEST(FirstPage, WalkthroughReachesTheFarWall) {
         EXPECT_EQ(run.Dump("Juno", "Animator.state", 2), "NoWeapon.Locomotion");
         EXPECT_EQ(run.Dump("Juno", "Animator.clip", 2), "Idle");
 
-        // At the far wall, through the exit area in front of it (x = 60..63); against a wall
-        // higher than her hands, the hand reaching for ledges (0.5 in front) touches it first.
+        // In the exit area in front of the far wall (x = 60..63): passing the page takes her
+        // controls, so she stops a few steps in, with the run key still held.
         const auto end = run.Dump("Juno", "transform.position", 4);
-        EXPECT_NEAR(end[0].get<float>(), 62.5, 0.02);
+        EXPECT_GT(end[0].get<float>(), 60);
+        EXPECT_LT(end[0].get<float>(), 61);
         EXPECT_NEAR(end[1].get<float>(), 2, 0.02);
         EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded", 1), true);
         EXPECT_EQ(run.Dump("Juno", "PlayerCharacterBase.surface", 1), "Wood");

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace folio {
 namespace {
 
@@ -110,6 +112,29 @@ TEST(PlayerGrounding, FirstContactOutsidePortalsClearsTheTeleportFlag) {
         ASSERT_TRUE(level.motor->IsGrounded());
         EXPECT_NEAR(level.figure->transform()->position().y, 0, 0.02f);
         EXPECT_EQ(level.body->isJustTeleported, c.stillTeleported);
+    }
+}
+
+// From her first step the state machine shows what the ground says: standing on it, the
+// standing state without a frame of the fall; made in the air, the fall.
+TEST(PlayerGrounding, TheFirstStateFollowsTheGround) {
+    struct Case {
+        const char* name;
+        float height;
+        std::string state;
+    };
+    const Case cases[] = {{"Standing", 0, "NoWeapon.Locomotion"}, {"InTheAir", 3, "NoWeapon.Airborne"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level level;
+        level.Box({0, -0.5f}, {8, 1});
+        level.figure->transform()->SetPosition({0, c.height, 0});
+        const Animator* animator = level.figure->GetComponent<Animator>();
+        for (int frame = 1; frame <= 5; ++frame) {
+            level.Frames(1);
+            EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).fullPath, c.state) << "frame " << frame;
+            EXPECT_FALSE(animator->IsInTransition(0)) << "frame " << frame;
+        }
     }
 }
 

@@ -51,4 +51,6 @@ FolioRun RunFolioFile(const std::string& relativePath, const std::string& extraA
 
 std::string SourceDir() { return FOLIO_SOURCE_DIR; }
 
+std::string FolioBinary() { return FOLIO_BINARY; }
+
 }  // namespace folio::testsupport

@@ -24,5 +24,7 @@ FolioRun RunFolio(const std::string& scenarioText, const std::string& extraArgs 
 FolioRun RunFolioFile(const std::string& relativePath, const std::string& extraArgs = {});
 // The repository root, for tests that read fixtures of the source tree.
 std::string SourceDir();
+// The game binary, for tests that run it other than headlessly.
+std::string FolioBinary();
 
 }  // namespace folio::testsupport

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,24 @@ void WarnSilentOnce(const std::string& why) {
     if (warned) return;
     warned = true;
     Debug::LogWarning("audio: " + why + "; sounds are silent");
+}
+
+// ALSA prints each step of a failed open on standard error itself (eight lines on a machine
+// without a sound card), before SDL reports the failure in one. Its error hook is set on the
+// library SDL uses, found by name, so nothing links against ALSA; without ALSA there is nothing
+// to quiet. The warning above says what went wrong.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static const bool quiet = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) return false;
+        // Kept open for the run: the hook must outlive every call into the library.
+        auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+        return setHandler && setHandler(&IgnoreAlsaError) == 0;
+    }();
+    (void)quiet;
 }
 
 bool Live(const AudioVoice& voice) {
@@ -55,6 +74,7 @@ bool AudioModule::EnsureDevice() {
         WarnSilentOnce("no audio device in this run");
         return false;
     }
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         WarnSilentOnce(std::string("the audio device did not open (") + Mix_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -27,6 +27,7 @@ struct LogState {
     bool hasRemoved = false;
     std::atomic<bool> enabled{true};
     std::atomic<bool> consoleEnabled{true};
+    std::atomic<LogLevel> consoleLevel{LogLevel::Warning};
 };
 
 LogState& State() {
@@ -71,12 +72,29 @@ const char* LogTypeName(LogType type) {
     return "Log";
 }
 
+LogLevel LogLevelOf(LogType type) {
+    switch (type) {
+        case LogType::Log: return LogLevel::Info;
+        case LogType::Warning: return LogLevel::Warning;
+        case LogType::Error:
+        case LogType::Assert:
+        case LogType::Exception: return LogLevel::Error;
+    }
+    return LogLevel::Info;
+}
+
 void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {
+    Write(type, LogLevelOf(type), message, stackTrace);
+}
+
+void Log::Write(LogType type, LogLevel level, std::string_view message, std::string_view stackTrace) {
     LogState& state = State();
     if (!state.enabled.load(std::memory_order_relaxed)) return;
 
     std::lock_guard lock(state.mutex);
-    if (state.consoleEnabled.load(std::memory_order_relaxed)) WriteConsole(type, message, stackTrace);
+    if (state.consoleEnabled.load(std::memory_order_relaxed) &&
+        level >= state.consoleLevel.load(std::memory_order_relaxed))
+        WriteConsole(type, message, stackTrace);
     if (state.subscriptions.empty()) return;
 
     const std::string messageText(message);
@@ -126,9 +144,14 @@ bool Log::IsEnabled() { return State().enabled.load(); }
 
 void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled.store(enabled); }
 
+void Log::SetConsoleLevel(LogLevel least) { State().consoleLevel.store(least); }
+
+LogLevel Log::ConsoleLevel() { return State().consoleLevel.load(); }
+
 namespace Debug {
 
 void Log(std::string_view message) { folio::Log::Write(LogType::Log, message); }
+void LogDebug(std::string_view message) { folio::Log::Write(LogType::Log, LogLevel::Debug, message); }
 void LogWarning(std::string_view message) { folio::Log::Write(LogType::Warning, message); }
 void LogError(std::string_view message) { folio::Log::Write(LogType::Error, message); }
 void LogAssertion(std::string_view message) { folio::Log::Write(LogType::Assert, message); }

@@ -106,7 +106,7 @@ void TouchInputV2::Start() {
     isDoubleTapTimeoutRecordingDone =
         PlayerPrefs::GetInt(k_RecordingDoneKey, isDoubleTapTimeoutRecordingDone ? 1 : 0) == 1;
     timeBetweenTaps = PlayerPrefs::GetFloat(k_TimeBetweenTapsKey, timeBetweenTaps);
-    Debug::Log("timeBetweenTaps: " + Number(timeBetweenTaps));
+    Debug::LogDebug("timeBetweenTaps: " + Number(timeBetweenTaps));
 }
 
 void TouchInputV2::OnDestroy() {
@@ -177,7 +177,7 @@ void TouchInputV2::ResolveTaps() {
             timeBetweenTaps =
                 timeBetweenTaps + (accumulatedTimeDifference / static_cast<float>(doubleTapCount)) * -0.9f;
             isDoubleTapTimeoutRecordingDone = true;
-            Debug::Log("timeBetweenTaps: " + Number(timeBetweenTaps));
+            Debug::LogDebug("timeBetweenTaps: " + Number(timeBetweenTaps));
         }
     }
 }

@@ -167,8 +167,8 @@ void PlayerCharacterBase::DestroyBullet(GameObject* bullet) {
 void PlayerCharacter::Aim() {
     // A wait of its own for every held frame, never cut short by a release: the beam follows
     // whether a button is held as each wait ends, so a quick re-press inherits the first
-    // press's delay instead of starting a new one.
-    if (FireHeld()) {
+    // press's delay instead of starting a new one. No beam while the controls are away.
+    if (input && FireHeld()) {
         StartCoroutine(DelayedAim());
         return;
     }
@@ -177,7 +177,7 @@ void PlayerCharacter::Aim() {
 
 Routine PlayerCharacter::DelayedAim() {
     co_await WaitForSeconds(k_AimDelay);
-    if (FireHeld()) BasicAim();
+    if (input && FireHeld()) BasicAim();
 }
 
 void PlayerCharacter::BasicAim() {

@@ -51,8 +51,13 @@ void PlayerCharacter::Awake() {
     InstantiateNamed(touchEventSystem);
 }
 
+PlayerInputBase* PlayerCharacter::ControlsInHand() {
+    PlayerInput* live = PlayerInput::Instance();
+    return live && live->HaveControl() ? live : nullptr;
+}
+
 void PlayerCharacter::Start() {
-    input = PlayerInput::Instance();
+    input = ControlsInHand();
     BaseStart();
     hurtJumpAngle = Mathf::Clamp(hurtJumpAngle, k_MinHurtJumpAngle, k_MaxHurtJumpAngle);
     m_TanHurtJumpAngle = std::tan(hurtJumpAngle * Mathf::Deg2Rad);
@@ -62,6 +67,7 @@ void PlayerCharacter::Start() {
 }
 
 void PlayerCharacter::Update() {
+    input = ControlsInHand();
     updateHappened = true;
     UpdateClimbing();
     HandleGamePausing();
@@ -69,8 +75,28 @@ void PlayerCharacter::Update() {
 }
 
 void PlayerCharacter::FixedUpdate() {
+    // Before the state machine's update in this step, whose callbacks read the controls.
+    input = ControlsInHand();
     BaseFixedUpdate();
     UpdateCameraFollowTargetPosition();
+}
+
+void PlayerCharacter::OnDisable() {
+    input = nullptr;
+    // Not while her object goes away or out of the scene: its routines have just been stopped.
+    if (!gameObject()->activeInHierarchy() || IsDestroyRequested() || gameObject()->IsDestroyRequested()) return;
+    if (m_SettleRoutine) StopCoroutine(m_SettleRoutine);
+    m_SettleRoutine = StartCoroutine(SettleWhileStopped());
+}
+
+Routine PlayerCharacter::SettleWhileStopped() {
+    // Resumed after each physics step: the motor applies what is handed to it here in the next.
+    while (!enabled()) {
+        co_await WaitForFixedUpdate{};
+        if (enabled()) break;
+        input = nullptr;
+        BaseFixedUpdate();
+    }
 }
 
 void PlayerCharacter::OnDestroy() {

@@ -27,6 +27,10 @@ public:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    // Switched off (the page-passed screen does it): she stops acting on the controls, but the
+    // physics steps go on carrying her, so a figure stopped in mid-air still comes down and stands
+    // idle rather than hanging there.
+    void OnDisable() override;
     void OnDestroy() override;
 
     // -- Passing a portal, as the controlled player --
@@ -41,6 +45,13 @@ public:
 private:
     // Makes a scene object from `source`, named exactly after the template.
     static GameObject* InstantiateNamed(const TemplateHandle& source);
+    // The live input while it is in control; none while it is released (a page passed or lost, a
+    // scene transition, a teleport), so that keys held then, whose values a release keeps, do
+    // not move her.
+    static PlayerInputBase* ControlsInHand();
+    // The body's physics step, with no controls, for as long as this component is switched off.
+    Routine SettleWhileStopped();
+    Coroutine m_SettleRoutine;
 
     static Ref<PlayerCharacter> s_PlayerInstance;
 

@@ -112,11 +112,20 @@ void PlayerCharacterBase::Update() {
 void PlayerCharacterBase::FixedUpdate() { BaseFixedUpdate(); }
 
 void PlayerCharacterBase::BaseFixedUpdate() {
+    if (!m_GroundChecked) FollowGroundUntilChecked();
     if (m_CharacterController2D) m_CharacterController2D->Move(m_MoveVector * Time::deltaTime());
     if (m_Animator) {
         m_Animator->SetFloat(m_HashHorizontalSpeedPara, m_MoveVector.x);
         m_Animator->SetFloat(m_HashVerticalSpeedPara, m_MoveVector.y);
     }
+}
+
+void PlayerCharacterBase::FollowGroundUntilChecked() {
+    if (!m_CharacterController2D || !m_Animator) return;
+    // The motor probes after its own move later in this step; the state machine decides before
+    // that, so the probe is taken here, where the figure stands now.
+    m_CharacterController2D->CheckCapsuleEndCollisions(true);
+    m_Animator->SetBool(m_HashGroundedPara, m_CharacterController2D->IsGrounded());
 }
 
 void PlayerCharacterBase::GroundedHorizontalMovement(bool useInput, float speedScale) {
@@ -163,6 +172,7 @@ void PlayerCharacterBase::UpdateJump() {
 bool PlayerCharacterBase::CheckForJumpInput() const { return input && input->GetJump().Down; }
 
 bool PlayerCharacterBase::CheckForGrounded() {
+    m_GroundChecked = true;
     const bool wasGrounded = m_Animator && m_Animator->GetBool(m_HashGroundedPara);
     const bool grounded = m_CharacterController2D && m_CharacterController2D->IsGrounded();
     if (grounded) {

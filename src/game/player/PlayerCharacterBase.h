@@ -183,6 +183,10 @@ protected:
     void BaseStart();
     void BaseFixedUpdate();
     void FindCurrentSurface();
+    // Until the state machine has checked the ground itself, "Grounded" follows the motor's probe
+    // at the figure's place: a figure starts a page (or a restart) standing, not in the fall that
+    // the parameter's default would otherwise play for her first steps.
+    void FollowGroundUntilChecked();
 
     // Fetched when the body wakes; each reads as null once its component has been destroyed.
     Ref<CharacterController2D> m_CharacterController2D;
@@ -193,6 +197,7 @@ protected:
     // this component.
     Transform* m_Transform = nullptr;
     Vector2 m_MoveVector;
+    bool m_GroundChecked = false;
     bool m_IsPulling = false;
     const Tile* m_CurrentSurface = nullptr;
     Vector2 m_StartingPosition;

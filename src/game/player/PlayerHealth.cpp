@@ -142,7 +142,7 @@ void PlayerCharacterBase::SetupHealthGenerationTimer() {
     const int rest = static_cast<int>(elapsed % timeout);
     health = static_cast<int>(std::min<std::int64_t>(maxHealth, health + earned));
     StoreHealth();
-    Debug::Log("Increasing health by " + std::to_string(earned));
+    Debug::LogDebug("Increasing health by " + std::to_string(earned));
     if (health < maxHealth) {
         StoreRegenTime(After(now, rest));
         // Scheduled from the exact wait: the stored text keeps whole seconds only, so reading it

@@ -59,8 +59,8 @@ bool PortalHolder::SpawnPortal(Vector2 point, Vector2 normal, bool isMainPortal,
     const float angle = NormalAngle(normal);
     const float snapped = SnapAngle(angle);
     const Vector2 direction = Vector2Extension::Rotated(Vector2::right(), snapped);
-    Debug::Log("Portal angle correction. Old: " + PortalText::Number(angle) +
-               ". New angle: " + PortalText::Number(snapped));
+    Debug::LogDebug("Portal angle correction. Old: " + PortalText::Number(angle) +
+                    ". New angle: " + PortalText::Number(snapped));
     Portal* portal = (isMainPortal ? mainPortal : secondaryPortal).get();
     if (!portal) {
         Debug::LogError(std::string("PortalHolder has no ") + (isMainPortal ? "main" : "secondary") + " portal");

@@ -142,7 +142,7 @@ bool TilemapSketchGenerator::CaptureOutlines() {
         Debug::LogError("The tilemap '" + tilemapObject->name() + "' has no CompositeCollider2D to sketch.");
         return false;
     }
-    Debug::Log("No of sketch paths - " + std::to_string(composite->GetPathCount()));
+    Debug::LogDebug("No of sketch paths - " + std::to_string(composite->GetPathCount()));
     tilemaps = composite->paths();
     return true;
 }

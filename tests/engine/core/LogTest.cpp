@@ -24,6 +24,7 @@ protected:
         for (int id : ids_) Log::Unsubscribe(id);
         Log::SetEnabled(true);
         Log::SetConsoleEnabled(true);
+        Log::SetConsoleLevel(LogLevel::Warning);
     }
     int Subscribe(Log::Listener listener) {
         const int id = Log::Subscribe(std::move(listener));
@@ -141,6 +142,43 @@ TEST_F(LogTest, ConsoleLinesCarryTheLevelAndExceptionsTheirTrace) {
     Debug::Log("quiet");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(heard, 1);
+}
+
+// The console prints from its level up; the stream hears every line with its type, so the
+// on-screen log and the scenario runner's log lines do not depend on the console's level.
+TEST_F(LogTest, TheConsolePrintsFromItsLevelUpAndTheStreamHearsAll) {
+    struct Case {
+        const char* name;
+        LogLevel least;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"ByDefault", LogLevel::Warning, "[Warning] low on hearts\n[Error] no page\n[Assert] odd\n"},
+        {"Info", LogLevel::Info, "[Log] saved\n[Warning] low on hearts\n[Error] no page\n[Assert] odd\n"},
+        {"Debug", LogLevel::Debug,
+         "[Log] paths - 3\n[Log] saved\n[Warning] low on hearts\n[Error] no page\n[Assert] odd\n"},
+        {"ErrorsOnly", LogLevel::Error, "[Error] no page\n[Assert] odd\n"},
+    };
+    std::vector<Received> received;
+    Subscribe([&](const std::string& m, const std::string& s, LogType t) { received.push_back({m, s, t}); });
+    Log::SetConsoleEnabled(true);
+    EXPECT_EQ(Log::ConsoleLevel(), LogLevel::Warning) << "the default";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::SetConsoleLevel(c.least);
+        received.clear();
+        ::testing::internal::CaptureStderr();
+        Debug::LogDebug("paths - 3");
+        Debug::Log("saved");
+        Debug::LogWarning("low on hearts");
+        Debug::LogError("no page");
+        Debug::LogAssertion("odd");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.printed);
+        ASSERT_EQ(received.size(), 5u);
+        EXPECT_EQ(received[0].message, "paths - 3");
+        EXPECT_EQ(received[0].type, LogType::Log) << "a debug line is a Log line to the stream";
+        EXPECT_EQ(received[1].type, LogType::Log);
+    }
 }
 
 }  // namespace
