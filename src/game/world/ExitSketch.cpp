@@ -1,10 +1,12 @@
 #include "world/ExitSketch.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteLibrary.h"
 #include "world/PageOutlines.h"
 #include "world/SketchMarks.h"
@@ -53,7 +55,11 @@ ExitSketch::Layout ExitSketch::LayoutOn(const PageOutlines& page) const {
     Layout l;
     l.area = AreaOf(*gameObject());
     const Vector2 middle = l.area.center();
-    l.floor = page.FloorUnder({middle.x, l.area.y + l.area.height}, l.area.height + k_FloorSearch).value_or(l.area.y);
+    // The floor is whatever solid lies under the area: ground, a ledge, a wall's top.
+    const Vector2 top{middle.x, l.area.y + l.area.height};
+    const float search = l.area.height + k_FloorSearch;
+    const RaycastHit2D hit = Physics2D::Raycast(top, Vector2::down(), search, LayerMask::GetMask({"Platform"}));
+    l.floor = hit ? hit.point.y : page.FloorUnder(top, search).value_or(l.area.y);
     l.base = {middle.x, l.floor};
     const SpriteFrame* frame = SpriteLibrary::Find(k_Doorway);
     const Vector2 size = frame ? frame->size() : Vector2{2, 3};

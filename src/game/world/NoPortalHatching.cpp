@@ -1,12 +1,16 @@
 #include "world/NoPortalHatching.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PlatformEffector2D.h"
 #include "world/PageOutlines.h"
 #include "world/SketchMarks.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace folio {
@@ -21,12 +25,39 @@ namespace {
 constexpr const char* k_Hatch = "no_portals_hatch";
 // Stretches shorter than this are corners grazed by the zone, not surfaces to mark.
 constexpr float k_ShortestStretch = 0.2f;
+constexpr float k_CoverStep = 0.25f;
 
 Rect BoxOf(const GameObject& go, const BoxCollider2D& box) {
     const Vector3 scale = go.transform()->lossyScale();
     const Vector3 centre = go.transform()->TransformPoint({box.offset().x, box.offset().y, 0});
     const float w = std::abs(box.size().x * scale.x), h = std::abs(box.size().y * scale.y);
     return {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+}
+
+// Whether a wall placed over the page covers the surface at `p` (a lip laid on the ground hides
+// the ground's top).
+bool Covered(Vector2 p) {
+    const Collider2D* c = Physics2D::OverlapPoint(p, LayerMask::GetMask({"Platform"}));
+    return c && !c->isTrigger() && c->GetComponent<BoxCollider2D>() && !c->GetComponent<PlatformEffector2D>();
+}
+
+// The parts of `s` that no wall covers, in steps of k_CoverStep.
+void AddUncovered(std::vector<NoPortalHatching::Stretch>& out, const NoPortalHatching::Stretch& s) {
+    const float length = Vector2::Distance(s.from, s.to);
+    const int steps = std::max(1, static_cast<int>(std::ceil(length / k_CoverStep)));
+    const Vector2 d = (s.to - s.from) / static_cast<float>(steps);
+    int runStart = -1;
+    auto close = [&](int end) {
+        if (runStart >= 0 && static_cast<float>(end - runStart) * d.magnitude() >= k_ShortestStretch)
+            out.push_back({s.from + d * static_cast<float>(runStart), s.from + d * static_cast<float>(end), s.outward});
+        runStart = -1;
+    };
+    for (int i = 0; i < steps; ++i) {
+        const Vector2 outside = s.from + d * (static_cast<float>(i) + 0.5f) + s.outward * 0.1f;
+        if (Covered(outside)) close(i);
+        else if (runStart < 0) runStart = i;
+    }
+    close(steps);
 }
 
 }  // namespace
@@ -37,15 +68,19 @@ std::vector<NoPortalHatching::Stretch> NoPortalHatching::RefusedOn(const PageOut
     if (!box) return out;
     const Rect r = BoxOf(*gameObject(), *box);
     if (!box->isTrigger()) {
+        // A face laid against the ground is no surface a portal can reach.
         const Vector2 a = r.min(), b{r.x + r.width, r.y}, c = r.max(), d{r.x, r.y + r.height};
-        return {{d, c, {0, 1}}, {a, b, {0, -1}}, {a, d, {-1, 0}}, {b, c, {1, 0}}};
+        for (const Stretch& face :
+             {Stretch{d, c, {0, 1}}, Stretch{a, b, {0, -1}}, Stretch{a, d, {-1, 0}}, Stretch{b, c, {1, 0}}})
+            if (!page.IsSolid((face.from + face.to) * 0.5f + face.outward * 0.1f)) out.push_back(face);
+        return out;
     }
     for (const PageOutlines::Edge& e : page.Edges()) {
         const Vector2 behind = e.outward * -checkDepth;
         float t0, t1;
         if (!ClipSegment(e.from + behind, e.to + behind, r, t0, t1)) continue;
         const Vector2 from = e.from + (e.to - e.from) * t0, to = e.from + (e.to - e.from) * t1;
-        if (Vector2::Distance(from, to) >= k_ShortestStretch) out.push_back({from, to, e.outward});
+        AddUncovered(out, {from, to, e.outward});
     }
     return out;
 }
