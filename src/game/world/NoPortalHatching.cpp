@@ -7,11 +7,13 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PlatformEffector2D.h"
+#include "world/PageBounds.h"
 #include "world/PageOutlines.h"
 #include "world/SketchMarks.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace folio {
 
@@ -52,9 +54,12 @@ void AddUncovered(std::vector<NoPortalHatching::Stretch>& out, const NoPortalHat
             out.push_back({s.from + d * static_cast<float>(runStart), s.from + d * static_cast<float>(end), s.outward});
         runStart = -1;
     };
+    const std::optional<Rect> sheet = PageWorldBounds();
     for (int i = 0; i < steps; ++i) {
         const Vector2 outside = s.from + d * (static_cast<float>(i) + 0.5f) + s.outward * 0.1f;
-        if (Covered(outside)) close(i);
+        // The sheet's own edge faces nothing a portal could come from.
+        const bool offPage = sheet && !sheet->Contains(outside);
+        if (offPage || Covered(outside)) close(i);
         else if (runStart < 0) runStart = i;
     }
     close(steps);

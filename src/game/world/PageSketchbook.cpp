@@ -41,9 +41,9 @@ constexpr const char* k_Margin = "margin_rule";
 constexpr const char* k_Hatch = "no_portals_hatch";
 // The templates whose objects hatch a page; the key is lettered on the first page that has one.
 constexpr const char* k_HatchingTemplates[] = {"NoPortalZone", "NoPortalsWall"};
-// Distance from the top of the first view down to the title's baseline: clear of the hearts and
-// the clock drawn over the view's top.
-constexpr float k_TitleDrop = 2.9f;
+// Distance from the top of the first view down to the title's baseline, as a share of the view's
+// height: clear of the hearts and the clock drawn over the view's top, which scale with the view.
+constexpr float k_TitleDrop = 0.24f;
 constexpr float k_NumberScale = 1.5f;
 // How far above Juno the camera looks (the level's follow offset, roughly).
 constexpr float k_FollowHeight = 1.5f;
@@ -141,6 +141,7 @@ struct PageSketchbook::Surroundings {
     std::vector<Rect> keepOut;  // ledges, water, refusing walls, exits' goals
     float viewTop = 0;          // the top of the first view (the page stays open above)
     float viewLeft = 0;         // where the title may start to be seen in the first view
+    float viewHeight = 12;
     std::string scene;
 };
 
@@ -177,6 +178,7 @@ void PageSketchbook::Start() {
     float viewTop = s.page.y + viewHeight;
     if (juno) viewTop = std::max(viewTop, juno->y + k_FollowHeight + viewHeight * 0.5f);
     s.viewTop = viewTop;
+    s.viewHeight = viewHeight;
     // Left enough to be in view on the narrowest screen the game supports (4:3).
     s.viewLeft = s.page.x + marginInset + 0.45f;
     if (juno) s.viewLeft = std::max(s.viewLeft, juno->x - viewHeight * 0.6f);
@@ -262,7 +264,7 @@ void PageSketchbook::DrawTitle(const Surroundings& s, bool withKey) {
 
     const float left = s.viewLeft;
     for (float dx = 0; dx < s.page.width; dx += 1.0f) {
-        for (float drop = k_TitleDrop; s.viewTop - drop - below >= s.page.y; drop += 0.5f) {
+        for (float drop = k_TitleDrop * s.viewHeight; s.viewTop - drop - below >= s.page.y; drop += 0.5f) {
             const Vector2 origin{left + dx, s.viewTop - drop};
             const Rect block{origin.x, origin.y - below, width, above + below};
             if (!Fits(s, block, 0.3f)) continue;
