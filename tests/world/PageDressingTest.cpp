@@ -171,7 +171,7 @@ TEST_P(PageDressing, RefusedSurfacesCarryOneThinHatchAlongThem) {
         EXPECT_EQ(go.GetComponent<LineRenderer>(), nullptr) << go.name() << " draws a second style";
         const auto* marks = go.GetComponent<SketchMarks>();
         ASSERT_NE(marks, nullptr) << go.name();
-        for (const SketchMark& mark : marks->marks) {
+        for (const SketchMark& mark : marks->marks()) {
             EXPECT_EQ(mark.sprite, "no_portals_hatch") << go.name();
             std::array<Vector2, 4> c;
             ASSERT_TRUE(SketchMarks::Corners(mark, c));
@@ -215,7 +215,7 @@ TEST_P(PageDressing, DecorationsStayOffTheOutlinesAndTheGoal) {
     ASSERT_NE(dressing, nullptr);
     const auto* marks = dressing->gameObject()->GetComponent<SketchMarks>();
     ASSERT_NE(marks, nullptr);
-    for (const SketchMark& mark : marks->marks) {
+    for (const SketchMark& mark : marks->marks()) {
         const Rect box = BoxOf(mark);
         for (const Rect& line : outlines)
             ASSERT_FALSE(Overlap(box, line))

@@ -78,21 +78,21 @@ void ExitSketch::Start() {
     SketchMarks* marks = m_marks.get();
     if (!marks) return;
     const Layout l = LayoutOn(PageOutlines::OfPage());
-    marks->marks.clear();
+    marks->Clear();
     marks->AddStrip(k_Threshold, {l.area.x, l.floor + 0.05f}, {l.area.x + l.area.width, l.floor + 0.05f},
                     k_ThresholdThickness, Color::white());
-    marks->marks.push_back({k_Doorway, l.base, {1, 0}, {l.scale, l.scale}, 1, Color::white()});
+    marks->Add({k_Doorway, l.base, {1, 0}, {l.scale, l.scale}, 1, Color::white()});
     marks->AddText(k_Sign, l.sign, k_SignScale, {1, 1, 1, 0.85f});
     const SpriteFrame* doorway = SpriteLibrary::Find(k_Doorway);
     const float unitsPerPx = doorway ? l.scale / doorway->pixelsPerUnit : l.scale / 64;
     m_leafScale = l.scale;
-    m_leaf = marks->marks.size();
-    marks->marks.push_back({k_Leaf,
-                            l.base + Vector2{k_OpeningLeftPx * unitsPerPx, 2 * unitsPerPx},
-                            {1, 0},
-                            {m_leafScale * (1 - OpenNow()), m_leafScale},
-                            1,
-                            Color::white()});
+    m_leaf = marks->marks().size();
+    marks->Add({k_Leaf,
+                l.base + Vector2{k_OpeningLeftPx * unitsPerPx, 2 * unitsPerPx},
+                {1, 0},
+                {m_leafScale * (1 - OpenNow()), m_leafScale},
+                1,
+                Color::white()});
 }
 
 // The door breathes between its two openings, easing at each end like a page lifting in a draught.
@@ -104,8 +104,7 @@ float ExitSketch::OpenNow() const {
 
 void ExitSketch::Update() {
     SketchMarks* marks = m_marks.get();
-    if (!marks || m_leaf >= marks->marks.size()) return;
-    marks->marks[m_leaf].scale.x = m_leafScale * (1 - OpenNow());
+    if (SketchMark* leaf = marks ? marks->Edit(m_leaf) : nullptr) leaf->scale.x = m_leafScale * (1 - OpenNow());
 }
 
 }  // namespace folio

@@ -94,7 +94,7 @@ void NoPortalHatching::Start() {
     m_stretches = RefusedOn(PageOutlines::OfPage());
     auto* marks = GetComponent<SketchMarks>();
     if (!marks) return;
-    marks->marks.clear();
+    marks->Clear();
     for (const Stretch& s : m_stretches) {
         // The band's top edge lies on the left of its direction: run it so that left is outward.
         const Vector2 along{s.outward.y, -s.outward.x};

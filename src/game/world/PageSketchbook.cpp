@@ -43,7 +43,7 @@ constexpr const char* k_Hatch = "no_portals_hatch";
 constexpr const char* k_HatchingTemplates[] = {"NoPortalZone", "NoPortalsWall"};
 // Distance from the top of the first view down to the title's baseline, as a share of the view's
 // height: clear of the hearts and the clock drawn over the view's top, which scale with the view.
-constexpr float k_TitleDrop = 0.24f;
+constexpr float k_TitleDrop = 0.27f;
 constexpr float k_NumberScale = 1.5f;
 // How far above Juno the camera looks (the level's follow offset, roughly).
 constexpr float k_FollowHeight = 1.5f;
@@ -138,11 +138,12 @@ const DoodleKind k_Doodles[] = {
 struct PageSketchbook::Surroundings {
     Rect page;
     PageOutlines outlines;
-    std::vector<Rect> keepOut;  // ledges, water, refusing walls, exits' goals
+    std::vector<Rect> keepOut;  // ledges, water, refusing walls, exits' goals, where Juno starts
     float viewTop = 0;          // the top of the first view (the page stays open above)
     float viewLeft = 0;         // where the title may start to be seen in the first view
     float viewHeight = 12;
     std::string scene;
+    std::string number, name;  // the page's number in the plan and its display name; none off the plan
 };
 
 void PageSketchbook::Start() {
@@ -172,6 +173,8 @@ void PageSketchbook::Start() {
                 s.keepOut.push_back(ColliderBox(go, *box));
         });
     }
+    // Nothing drawn behind Juno where she first stands: the page's first look is at her.
+    if (juno) s.keepOut.push_back({juno->x - 1, juno->y, 2, 2.4f});
     const Camera* camera = Camera::main();
     const float viewHeight = 2 * (camera ? camera->orthographicSize : 6.0f);
     // The first view follows Juno from where she starts, and stays over the page.
@@ -183,18 +186,19 @@ void PageSketchbook::Start() {
     s.viewLeft = s.page.x + marginInset + 0.45f;
     if (juno) s.viewLeft = std::max(s.viewLeft, juno->x - viewHeight * 0.6f);
 
-    bool firstHatched = false;
-    if (hatched) {
-        firstHatched = true;
-        for (const PlanEntry& entry : ReadPlan()) {
-            if (entry.scene == s.scene) break;
-            if (MapHasHatching(entry.scene)) {
-                firstHatched = false;
-                break;
-            }
-        }
+    // The key goes on the page whose hatching comes first in the plan.
+    const std::vector<PlanEntry> plan = ReadPlan();
+    bool firstHatched = hatched;
+    for (size_t i = 0; i < plan.size() && plan[i].scene != s.scene; ++i) {
+        if (firstHatched && MapHasHatching(plan[i].scene)) firstHatched = false;
     }
-    m_marks.get()->marks.clear();
+    for (size_t i = 0; i < plan.size(); ++i)
+        if (plan[i].scene == s.scene) {
+            s.number = std::to_string(i + 1);
+            s.name = plan[i].displayName;
+            break;
+        }
+    m_marks.get()->Clear();
     m_placements.clear();
     DrawMargin(s);
     DrawTitle(s, firstHatched);
@@ -240,14 +244,8 @@ void PageSketchbook::DrawMargin(const Surroundings& s) {
 }
 
 void PageSketchbook::DrawTitle(const Surroundings& s, bool withKey) {
-    const std::vector<PlanEntry> plan = ReadPlan();
-    std::string number, name;
-    for (size_t i = 0; i < plan.size(); ++i)
-        if (plan[i].scene == s.scene) {
-            number = std::to_string(i + 1);
-            name = plan[i].displayName;
-            break;
-        }
+    const std::string& number = s.number;
+    const std::string& name = s.name;
     if (number.empty()) return;
     // An unnamed page is already called by its number.
     const bool named = name.find(number) == std::string::npos;
@@ -308,7 +306,7 @@ void PageSketchbook::DrawDoodles(const Surroundings& s) {
             SketchMark mark{kind.sprite, at, {std::cos(turn), std::sin(turn)}, {scale, scale}, 1, kind.color};
             const Rect box = SketchMarks::BoundsOf(mark);
             if (box.width <= 0 || !Fits(s, box, 0.8f)) continue;
-            m_marks.get()->marks.push_back(std::move(mark));
+            m_marks.get()->Add(std::move(mark));
             m_placements.push_back({Kind::Doodle, box});
             break;
         }

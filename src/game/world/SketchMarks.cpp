@@ -36,7 +36,7 @@ int SketchMarks::AddStrip(const std::string& sprite, Vector2 from, Vector2 to, f
     int count = 0;
     for (float done = 0; done < total - 1e-4f; done += repeat, ++count) {
         const float piece = std::min(repeat, total - done);
-        marks.push_back({sprite, from + axis * done, axis, {thickness, thickness}, piece / repeat, color});
+        Add({sprite, from + axis * done, axis, {thickness, thickness}, piece / repeat, color});
     }
     return count;
 }
@@ -68,7 +68,7 @@ Rect SketchMarks::AddText(const std::string& text, Vector2 origin, float scale, 
         if (c != ' ') {
             SketchMark mark{std::move(frame), pen, {1, 0}, {scale, scale}, 1, color};
             box = Union(box, BoundsOf(mark));
-            marks.push_back(std::move(mark));
+            Add(std::move(mark));
         }
         pen.x += f->size().x * scale;
     }
@@ -99,20 +99,40 @@ Rect SketchMarks::BoundsOf(const SketchMark& mark) {
     return box;
 }
 
+void SketchMarks::Add(SketchMark mark) {
+    m_marks.push_back(std::move(mark));
+    m_boundsVersion = 0;
+}
+
+void SketchMarks::Clear() {
+    m_marks.clear();
+    m_boundsVersion = 0;
+}
+
+SketchMark* SketchMarks::Edit(size_t index) {
+    if (index >= m_marks.size()) return nullptr;
+    m_boundsVersion = 0;
+    return &m_marks[index];
+}
+
 bool SketchMarks::GetWorldBounds(Rect& out) const {
-    if (marks.empty()) return false;
-    out = BoundsOf(marks.front());
-    for (const SketchMark& mark : marks) out = Union(out, BoundsOf(mark));
+    if (m_marks.empty()) return false;
+    if (m_boundsVersion != SpriteLibrary::version()) {
+        m_bounds = BoundsOf(m_marks.front());
+        for (const SketchMark& mark : m_marks) m_bounds = Union(m_bounds, BoundsOf(mark));
+        m_boundsVersion = SpriteLibrary::version();
+    }
+    out = m_bounds;
     return true;
 }
 
 void SketchMarks::Draw(RenderContext& context) {
-    m_bound.resize(marks.size());
+    m_bound.resize(m_marks.size());
     DrawList& list = context.list();
     const Texture* current = nullptr;
     bool begun = false;
-    for (size_t i = 0; i < marks.size(); ++i) {
-        const SketchMark& mark = marks[i];
+    for (size_t i = 0; i < m_marks.size(); ++i) {
+        const SketchMark& mark = m_marks[i];
         const Texture* image = nullptr;
         Rect uv;
         if (!context.SpriteImage(*this, m_bound[i], mark.sprite, image, uv)) continue;

@@ -34,7 +34,11 @@ struct SketchMark {
 class SketchMarks : public Renderer {
     FOLIO_TYPE(SketchMarks)
 public:
-    std::vector<SketchMark> marks;
+    const std::vector<SketchMark>& marks() const { return m_marks; }
+    void Add(SketchMark mark);
+    void Clear();
+    // A mark to change in place (an animated one); out-of-range indices give null.
+    SketchMark* Edit(size_t index);
 
     // Adds the marks of a strip of `sprite` from `from` to `to`, `thickness` times the frame's
     // height; returns how many.
@@ -58,7 +62,13 @@ public:
 
 private:
     static std::array<Vector2, 4> Corners(const SketchMark& mark, const SpriteFrame& frame);
+
+    std::vector<SketchMark> m_marks;
     std::vector<SpriteBinding> m_bound;  // one per mark, what its sprite named when last drawn
+    // The box around the marks, kept while they and the sprite library stay as they were:
+    // visibility asks for it every frame, and a page's marks hardly ever change.
+    mutable Rect m_bounds;
+    mutable unsigned m_boundsVersion = 0;  // the library's version it was made at; 0: stale
 };
 
 // The box around both boxes.
