@@ -101,26 +101,47 @@ Rect SketchMarks::BoundsOf(const SketchMark& mark) {
 
 void SketchMarks::Add(SketchMark mark) {
     m_marks.push_back(std::move(mark));
-    m_boundsVersion = 0;
+    m_changed.push_back(m_marks.size() - 1);
 }
 
 void SketchMarks::Clear() {
     m_marks.clear();
-    m_boundsVersion = 0;
+    m_boxes.clear();
+    m_changed.clear();
+    m_boundsStale = true;
 }
 
 SketchMark* SketchMarks::Edit(size_t index) {
     if (index >= m_marks.size()) return nullptr;
-    m_boundsVersion = 0;
+    m_changed.push_back(index);
     return &m_marks[index];
 }
 
 bool SketchMarks::GetWorldBounds(Rect& out) const {
     if (m_marks.empty()) return false;
-    if (m_boundsVersion != SpriteLibrary::version()) {
-        m_bounds = BoundsOf(m_marks.front());
-        for (const SketchMark& mark : m_marks) m_bounds = Union(m_bounds, BoundsOf(mark));
-        m_boundsVersion = SpriteLibrary::version();
+    if (m_libraryVersion != SpriteLibrary::version()) {
+        m_libraryVersion = SpriteLibrary::version();
+        m_changed.clear();
+        for (size_t i = 0; i < m_marks.size(); ++i) m_changed.push_back(i);
+    }
+    if (!m_changed.empty()) {
+        m_boxes.resize(m_marks.size());
+        m_bound.resize(m_marks.size());
+        for (size_t i : m_changed) {
+            const SpriteFrame* frame = m_bound[i].Frame(m_marks[i].sprite);
+            const SketchMark& mark = m_marks[i];
+            Rect box{mark.position.x, mark.position.y, 0, 0};
+            if (frame)
+                for (Vector2 p : Corners(mark, *frame)) box = Union(box, Rect{p.x, p.y, 0, 0});
+            m_boxes[i] = box;
+        }
+        m_changed.clear();
+        m_boundsStale = true;
+    }
+    if (m_boundsStale) {
+        m_bounds = m_boxes.front();
+        for (const Rect& box : m_boxes) m_bounds = Union(m_bounds, box);
+        m_boundsStale = false;
     }
     out = m_bounds;
     return true;

@@ -64,11 +64,16 @@ private:
     static std::array<Vector2, 4> Corners(const SketchMark& mark, const SpriteFrame& frame);
 
     std::vector<SketchMark> m_marks;
-    std::vector<SpriteBinding> m_bound;  // one per mark, what its sprite named when last drawn
-    // The box around the marks, kept while they and the sprite library stay as they were:
-    // visibility asks for it every frame, and a page's marks hardly ever change.
+    // One per mark, what its sprite named when last drawn or measured.
+    mutable std::vector<SpriteBinding> m_bound;
+    // Each mark's box and the box around them all, kept while the marks and the sprite library
+    // stay as they were: visibility asks every frame, and a page's marks hardly ever change (an
+    // animated mark is measured again alone).
+    mutable std::vector<Rect> m_boxes;
+    mutable std::vector<size_t> m_changed;  // marks to measure again
     mutable Rect m_bounds;
-    mutable unsigned m_boundsVersion = 0;  // the library's version it was made at; 0: stale
+    mutable bool m_boundsStale = true;
+    mutable unsigned m_libraryVersion = 0;  // the library's version the boxes were measured at
 };
 
 // The box around both boxes.
