@@ -231,7 +231,7 @@ TEST_P(PageDressing, DecorationsStayOffTheOutlinesAndTheGoal) {
         titles += p.kind == PageSketchbook::Kind::Title;
         doodles += p.kind == PageSketchbook::Kind::Doodle;
     }
-    EXPECT_GE(margins, 0);
+    EXPECT_GE(margins, 1);
     EXPECT_EQ(titles, 1);
     EXPECT_GE(doodles, 6);
 }

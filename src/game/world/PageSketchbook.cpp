@@ -130,7 +130,7 @@ const DoodleKind k_Doodles[] = {
     {"doodle_cube", 0.55f, 0.8f, 15, k_Faint},         {"doodle_cloud", 0.7f, 1.0f, 6, k_Faint},
     {"doodle_sun", 0.6f, 0.9f, 20, k_Faint},           {"doodle_plane", 0.65f, 0.95f, 20, k_Faint},
     {"smudge_smear", 0.8f, 1.3f, 40, {1, 1, 1, 0.5f}}, {"smudge_thumb", 0.6f, 0.9f, 30, {1, 1, 1, 0.45f}},
-    {"eraser_0", 0.8f, 1.2f, 14, Color::white()},      {"eraser_1", 0.8f, 1.2f, 14, Color::white()},
+    {"eraser_0", 0.8f, 1.2f, 14, {1, 1, 1, 0.7f}},     {"eraser_1", 0.8f, 1.2f, 14, {1, 1, 1, 0.7f}},
 };
 
 }  // namespace
