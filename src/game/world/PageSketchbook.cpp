@@ -45,11 +45,17 @@ constexpr const char* k_HatchingTemplates[] = {"NoPortalZone", "NoPortalsWall"};
 // height: clear of the hearts and the clock drawn over the view's top, which scale with the view.
 constexpr float k_TitleDrop = 0.27f;
 constexpr float k_NumberScale = 1.5f;
+// Units between two doodles of one drawing: more than a view is wide.
+constexpr float k_SameDoodleApart = 24;
+// The hatching's key: a swatch this long, a gap, the words, all this far under the title.
+constexpr const char* k_Key = "= portals do not stick here";
+constexpr float k_KeyHatch = 0.9f, k_KeyGap = 0.15f, k_KeyDrop = 0.8f;
 // How far above Juno the camera looks (the level's follow offset, roughly).
 constexpr float k_FollowHeight = 1.5f;
 
 struct PlanEntry {
     std::string scene, displayName;
+    bool named = true;  // false: the plan calls it by its number
 };
 
 // The pages of the plan in play order, with their display names as the plan gives them (unnamed
@@ -71,6 +77,7 @@ std::vector<PlanEntry> ReadPlan() {
             if (!page.is_object()) continue;
             PlanEntry entry{page.value("name", std::string()), page.value("displayName", std::string())};
             if (entry.displayName.empty()) {
+                entry.named = false;
                 for (char c : format)
                     entry.displayName += c == '%' ? std::to_string(pages.size() + 1) : std::string(1, c);
             }
@@ -138,25 +145,37 @@ const DoodleKind k_Doodles[] = {
 struct PageSketchbook::Surroundings {
     Rect page;
     PageOutlines outlines;
-    std::vector<Rect> keepOut;  // ledges, water, refusing walls, exits' goals, where Juno starts
+    std::vector<Rect> keepOut;  // ledges, water, refusing walls, exits' goals
     float viewTop = 0;          // the top of the first view (the page stays open above)
     float viewLeft = 0;         // where the title may start to be seen in the first view
     float viewHeight = 12;
     std::string scene;
     std::string number, name;  // the page's number in the plan and its display name; none off the plan
+    bool named = true;         // false: the page's name is its number
+    bool keyed = false;        // this page letters the hatching's key
+    std::optional<Rect> juno;  // where she first stands
 };
 
 void PageSketchbook::Start() {
     m_marks = GetComponent<SketchMarks>();
     const std::optional<Rect> page = PageWorldBounds();
     if (!m_marks.get() || !page) return;
+    const Surroundings s = Survey(*page);
+    m_marks.get()->Clear();
+    m_placements.clear();
+    DrawMargin(s);
+    DrawTitle(s);
+    DrawDoodles(s);
+}
+
+PageSketchbook::Surroundings PageSketchbook::Survey(const Rect& page) const {
     Surroundings s;
-    s.page = *page;
+    s.page = page;
     s.outlines = PageOutlines::OfPage();
     s.scene = gameObject()->scene() ? gameObject()->scene()->name() : std::string();
     bool hatched = false;
     std::optional<Vector2> juno;
-    const int playerLayer = Layers::NameToLayer("Player");
+    const int playerLayer = Layers::NameToLayer("Player"), platformLayer = Layers::NameToLayer("Platform");
     if (Scene* scene = gameObject()->scene()) {
         scene->ForEachObject([&](GameObject& go) {
             if (!go.activeInHierarchy()) return;
@@ -168,41 +187,34 @@ void PageSketchbook::Start() {
             if (const auto* hatch = go.GetComponent<NoPortalHatching>())
                 hatched = hatched || !hatch->RefusedOn(s.outlines).empty();
             const auto* box = go.GetComponent<BoxCollider2D>();
-            if (box &&
-                (go.GetComponent<AreaSketch>() || (!box->isTrigger() && go.layer() == Layers::NameToLayer("Platform"))))
+            if (box && (go.GetComponent<AreaSketch>() || (!box->isTrigger() && go.layer() == platformLayer)))
                 s.keepOut.push_back(ColliderBox(go, *box));
         });
     }
-    // Nothing drawn behind Juno where she first stands: the page's first look is at her.
-    if (juno) s.keepOut.push_back({juno->x - 1, juno->y, 2, 2.4f});
+    // No doodle behind Juno where she first stands: the page's first look is at her.
+    if (juno) s.juno = Rect{juno->x - 1, juno->y, 2, 2.4f};
     const Camera* camera = Camera::main();
-    const float viewHeight = 2 * (camera ? camera->orthographicSize : 6.0f);
+    s.viewHeight = 2 * (camera ? camera->orthographicSize : 6.0f);
     // The first view follows Juno from where she starts, and stays over the page.
-    float viewTop = s.page.y + viewHeight;
-    if (juno) viewTop = std::max(viewTop, juno->y + k_FollowHeight + viewHeight * 0.5f);
-    s.viewTop = viewTop;
-    s.viewHeight = viewHeight;
+    s.viewTop = s.page.y + s.viewHeight;
+    if (juno) s.viewTop = std::max(s.viewTop, juno->y + k_FollowHeight + s.viewHeight * 0.5f);
     // Left enough to be in view on the narrowest screen the game supports (4:3).
     s.viewLeft = s.page.x + marginInset + 0.45f;
-    if (juno) s.viewLeft = std::max(s.viewLeft, juno->x - viewHeight * 0.6f);
+    if (juno) s.viewLeft = std::max(s.viewLeft, juno->x - s.viewHeight * 0.6f);
 
     // The key goes on the page whose hatching comes first in the plan.
     const std::vector<PlanEntry> plan = ReadPlan();
-    bool firstHatched = hatched;
-    for (size_t i = 0; i < plan.size() && plan[i].scene != s.scene; ++i) {
-        if (firstHatched && MapHasHatching(plan[i].scene)) firstHatched = false;
-    }
+    s.keyed = hatched;
+    for (size_t i = 0; i < plan.size() && plan[i].scene != s.scene; ++i)
+        if (s.keyed && MapHasHatching(plan[i].scene)) s.keyed = false;
     for (size_t i = 0; i < plan.size(); ++i)
         if (plan[i].scene == s.scene) {
             s.number = std::to_string(i + 1);
             s.name = plan[i].displayName;
+            s.named = plan[i].named;
             break;
         }
-    m_marks.get()->Clear();
-    m_placements.clear();
-    DrawMargin(s);
-    DrawTitle(s, firstHatched);
-    DrawDoodles(s);
+    return s;
 }
 
 bool PageSketchbook::Fits(const Surroundings& s, const Rect& box, float gap) const {
@@ -221,7 +233,7 @@ bool PageSketchbook::Fits(const Surroundings& s, const Rect& box, float gap) con
 // The rule runs the page's height wherever paper lies under it, stopping short of the ground and
 // of anything else in its way.
 void PageSketchbook::DrawMargin(const Surroundings& s) {
-    const float x = s.page.x + marginInset, step = 0.1f, half = 0.05f;
+    const float x = s.page.x + marginInset, step = 0.1f, half = 0.07f;
     float runStart = 0;
     bool inRun = false;
     auto close = [&](float end) {
@@ -243,46 +255,40 @@ void PageSketchbook::DrawMargin(const Surroundings& s) {
     close(s.page.y + s.page.height);
 }
 
-void PageSketchbook::DrawTitle(const Surroundings& s, bool withKey) {
-    const std::string& number = s.number;
-    const std::string& name = s.name;
-    if (number.empty()) return;
-    // An unnamed page is already called by its number.
-    const bool named = name.find(number) == std::string::npos;
-    m_title = named ? number + "  " + name : name;
-
+void PageSketchbook::DrawTitle(const Surroundings& s) {
+    if (s.number.empty()) return;
+    m_title = s.named ? s.number + "  " + s.name : s.name;
     const float numberScale = letterScale * k_NumberScale, keyScale = letterScale * 0.7f;
-    const float numberWidth = named ? SketchMarks::TextWidth(number + " ", numberScale) : 0;
-    const float lineWidth = numberWidth + SketchMarks::TextWidth(name, letterScale);
-    const std::string key = "= portals do not stick here";
-    const float keyHatch = 0.9f, keyWidth = keyHatch + 0.15f + SketchMarks::TextWidth(key, keyScale);
-    const float width = std::max(lineWidth, withKey ? keyWidth : 0.0f);
+    const float numberWidth = s.named ? SketchMarks::TextWidth(s.number + " ", numberScale) : 0;
+    const float lineWidth = numberWidth + SketchMarks::TextWidth(s.name, letterScale);
+    const float keyWidth = k_KeyHatch + k_KeyGap + SketchMarks::TextWidth(k_Key, keyScale);
+    const float width = std::max(lineWidth, s.keyed ? keyWidth : 0.0f);
     // The letters' cell is one unit at scale 1, its baseline a quarter up from the bottom.
-    const float above = 0.75f * numberScale, below = withKey ? 0.25f * letterScale + 0.8f : 0.25f * letterScale;
+    const float above = 0.75f * numberScale, below = 0.25f * letterScale + (s.keyed ? k_KeyDrop : 0.0f);
 
-    const float left = s.viewLeft;
+    // Down from the top of the first view, then along to the right, to the first place it fits.
     for (float dx = 0; dx < s.page.width; dx += 1.0f) {
         for (float drop = k_TitleDrop * s.viewHeight; s.viewTop - drop - below >= s.page.y; drop += 0.5f) {
-            const Vector2 origin{left + dx, s.viewTop - drop};
-            const Rect block{origin.x, origin.y - below, width, above + below};
-            if (!Fits(s, block, 0.3f)) continue;
+            const Vector2 origin{s.viewLeft + dx, s.viewTop - drop};
+            if (!Fits(s, {origin.x, origin.y - below, width, above + below}, 0.3f)) continue;
+            SketchMarks& marks = *m_marks.get();
             Rect drawn{origin.x, origin.y, 0, 0};
-            if (named) drawn = Union(drawn, m_marks.get()->AddText(number, origin, numberScale, k_Graphite));
-            drawn =
-                Union(drawn, m_marks.get()->AddText(name, origin + Vector2{numberWidth, 0}, letterScale, k_Graphite));
+            if (s.named) drawn = Union(drawn, marks.AddText(s.number, origin, numberScale, k_Graphite));
+            drawn = Union(drawn, marks.AddText(s.name, origin + Vector2{numberWidth, 0}, letterScale, k_Graphite));
             m_placements.push_back({Kind::Title, drawn});
-            if (withKey) {
-                const Vector2 keyBase = origin - Vector2{0, 0.8f};
-                m_marks.get()->AddStrip(k_Hatch, keyBase + Vector2{0, 0.3f}, keyBase + Vector2{keyHatch, 0.3f}, 0.8f,
-                                        Color::white());
-                Rect keyBox{keyBase.x, keyBase.y, keyHatch, 0.3f};
-                keyBox = Union(
-                    keyBox, m_marks.get()->AddText(key, keyBase + Vector2{keyHatch + 0.15f, 0}, keyScale, k_Graphite));
-                m_placements.push_back({Kind::Key, keyBox});
-            }
+            if (s.keyed) DrawKey(origin - Vector2{0, k_KeyDrop}, keyScale);
             return;
         }
     }
+}
+
+// A swatch of the hatching and what it means, on a baseline from `base`.
+void PageSketchbook::DrawKey(Vector2 base, float scale) {
+    SketchMarks& marks = *m_marks.get();
+    const Vector2 top = base + Vector2{0, 0.3f};
+    marks.AddStrip(k_Hatch, top, top + Vector2{k_KeyHatch, 0}, 0.8f, Color::white());
+    const Rect text = marks.AddText(k_Key, base + Vector2{k_KeyHatch + k_KeyGap, 0}, scale, k_Graphite);
+    m_placements.push_back({Kind::Key, Union(Rect{base.x, base.y, k_KeyHatch, 0.3f}, text)});
 }
 
 void PageSketchbook::DrawDoodles(const Surroundings& s) {
@@ -291,6 +297,7 @@ void PageSketchbook::DrawDoodles(const Surroundings& s) {
     constexpr int k_Tries = 40;
     // Kinds come from a shuffled bag, so that a page shows many of them before any repeats.
     std::vector<size_t> bag;
+    std::vector<SketchMark> drawn;
     for (int n = 0; n < count; ++n) {
         if (bag.empty()) {
             for (size_t k = 0; k < std::size(k_Doodles); ++k) bag.push_back(k);
@@ -305,7 +312,13 @@ void PageSketchbook::DrawDoodles(const Surroundings& s) {
                              Uniform(rng, s.page.y, s.page.y + s.page.height)};
             SketchMark mark{kind.sprite, at, {std::cos(turn), std::sin(turn)}, {scale, scale}, 1, kind.color};
             const Rect box = SketchMarks::BoundsOf(mark);
-            if (box.width <= 0 || !Fits(s, box, 0.8f)) continue;
+            if (box.width <= 0 || !Fits(s, box, 0.8f) || (s.juno && Overlaps(Grown(box, clearance), *s.juno))) continue;
+            // The same drawing twice in one view would look stamped.
+            const bool repeats = std::any_of(drawn.begin(), drawn.end(), [&](const SketchMark& other) {
+                return other.sprite == mark.sprite && Vector2::Distance(other.position, at) < k_SameDoodleApart;
+            });
+            if (repeats) continue;
+            drawn.push_back(mark);
             m_marks.get()->Add(std::move(mark));
             m_placements.push_back({Kind::Doodle, box});
             break;

@@ -36,7 +36,7 @@ public:
     float clearance = 0.35f;
     float marginInset = 1.6f;
     float letterScale = 0.85f;
-    float doodlesPerArea = 1.6f;
+    float doodlesPerArea = 2.0f;
 
     enum class Kind { Margin, Title, Key, Doodle };
     struct Placement {
@@ -52,8 +52,11 @@ public:
 
 private:
     struct Surroundings;
+    // What the page holds that the dressing must keep clear of, and what it letters.
+    Surroundings Survey(const Rect& page) const;
     void DrawMargin(const Surroundings& s);
-    void DrawTitle(const Surroundings& s, bool withKey);
+    void DrawTitle(const Surroundings& s);
+    void DrawKey(Vector2 base, float scale);
     void DrawDoodles(const Surroundings& s);
     bool Fits(const Surroundings& s, const Rect& box, float gap) const;
 
