@@ -185,7 +185,7 @@ def smudges(atlas, top):
 
 
 def page_marks(atlas, top):
-    """The margin rule, the no-portal hatching, the exit and the legend's arrow."""
+    """The margin rule, the no-portal hatching and the exit."""
     # margin_rule: one faded red rule along the frame's length; repeats end to end.
     atlas.add(f'<path d="M0,{top + 4} H64" stroke="#c4676a" stroke-width="2.2" stroke-opacity="0.6"/>')
     atlas.frame("margin_rule", 0, top, 64, 8, (0, 0.5))
@@ -206,11 +206,6 @@ def page_marks(atlas, top):
     atlas.add(f'<path d="M{tx + 2},{top + 8} H{tx + 30} M{tx + 34},{top + 8} H{tx + 62}" stroke="#d8643a" '
               f'stroke-width="4" stroke-linecap="round" stroke-opacity="0.85"/>')
     atlas.frame("exit_threshold", tx, top, 64, 16, (0, 0.5))
-    # legend_arrow: a curly pencil arrow pointing down and right.
-    ax = 216
-    atlas.add(f'<g filter="url(#graphite)" transform="translate({ax},{top})">'
-              + pencil("M8,8 C30,4 56,14 70,44 M70,44 l-14,-4 M70,44 l4,-14", 2.4) + "</g>")
-    atlas.frame("legend_arrow", ax, top, 96, 56)
     # exit_doorway: a pencil door frame standing on its threshold, the next page's warm light in
     # the opening. The pivot is the middle of the threshold.
     dx = 320
