@@ -157,6 +157,24 @@ TEST_P(PageDressing, TheExitIsADoorwayStandingOnItsFloor) {
     }
 }
 
+// The door stirs while the page waits, so the goal catches the eye, and it never leaves its frame.
+TEST(ExitDoorway, TheDoorSwingsInsideItsFrame) {
+    LoadedPage page("Page1_1");
+    page.Frames(3);
+    const auto* marks = page.Exit()->GetComponent<SketchMarks>();
+    ASSERT_NE(marks, nullptr);
+    const std::vector<SketchMark> before = marks->marks();
+    const std::optional<Rect> frameBefore = page.ExitDrawing();
+    page.Frames(78);  // half a swing
+    const std::vector<SketchMark> after = marks->marks();
+    ASSERT_EQ(after.size(), before.size());
+    int moved = 0;
+    for (size_t i = 0; i < after.size(); ++i) moved += !(BoxOf(after[i]) == BoxOf(before[i]));
+    EXPECT_EQ(moved, 1);
+    ASSERT_TRUE(frameBefore);
+    EXPECT_EQ(page.ExitDrawing(), frameBefore);
+}
+
 // One hatch, everywhere: whatever a no-portal zone or wall draws is the same band of hatching,
 // thinner than a tile, lying just inside a surface that the zone or wall refuses, its top edge on
 // that surface.
