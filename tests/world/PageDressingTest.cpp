@@ -285,7 +285,9 @@ INSTANTIATE_TEST_SUITE_P(ChapterOne, PageDressing, ::testing::ValuesIn(k_Pages),
 TEST(PageDressingAcrossTheChapter, TheKeyComesOnceAndDoodlesAreThePagesOwn) {
     std::vector<std::string> keyed;
     std::vector<std::vector<Rect>> doodles;
-    for (const char* name : k_Pages) {
+    std::vector<const char*> pages = {"Tutorial1", "Tutorial2", "Tutorial3"};
+    pages.insert(pages.end(), std::begin(k_Pages), std::end(k_Pages));
+    for (const char* name : pages) {
         std::vector<Rect> firstVisit;
         for (int visit = 0; visit < 2; ++visit) {
             LoadedPage page(name);
@@ -308,7 +310,8 @@ TEST(PageDressingAcrossTheChapter, TheKeyComesOnceAndDoodlesAreThePagesOwn) {
         for (const auto& other : doodles) EXPECT_NE(other, firstVisit) << name;
         doodles.push_back(firstVisit);
     }
-    EXPECT_EQ(keyed, std::vector<std::string>{"Page1_2"});
+    // The first hatched page of the plan: the teaching page of the main portal.
+    EXPECT_EQ(keyed, std::vector<std::string>{"Tutorial2"});
 }
 
 }  // namespace
