@@ -20,7 +20,7 @@ struct ExitRect {
 
 constexpr ExitRect k_Page1_2Exit{28, 7, 39, 10};
 constexpr ExitRect k_Page1_3Exit{15, 2, 39, 5};
-constexpr ExitRect k_Page1_4Exit{25, 8, 35, 11};
+constexpr ExitRect k_Page1_4Exit{25, 9.3f, 35, 12.3f};
 constexpr ExitRect k_Page1_5Exit{31, 11, 39, 14};
 
 void ExpectInside(const nlohmann::json& position, const ExitRect& exit) {
@@ -59,9 +59,9 @@ TEST(ChapterOnePages, PencilLinesWalksThroughTwoWallPortals) {
     const auto run = RunFolioFile("tests/scenarios/page1_2_solution.scn");
     ASSERT_EQ(run.status, 0) << run.err;
 
-    // High on the far wall (its face at x = 39), and low on the divider's face (x = 18).
-    ExpectPortalAt(run, "SecondaryPortal", 39, 15.2);
-    ExpectPortalAt(run, "MainPortal", 18, 3.8);
+    // High on the far wall (its face at x = 39), and low on the divider's face (x = 21).
+    ExpectPortalAt(run, "SecondaryPortal", 39, 17.2);
+    ExpectPortalAt(run, "MainPortal", 21, 3.8);
 
     // Out of the far wall, above the ledge and flying left, away from the wall.
     const auto out = run.Dump("Juno", "transform.position", 1);
@@ -83,8 +83,8 @@ TEST(ChapterOnePages, PencilLinesIsSolvedOnTheTouchScreenWithTaps) {
     ASSERT_EQ(run.status, 0) << run.err;
     // The double tap opens the secondary portal, the single tap the main one, each on the line
     // from her muzzle through the tapped point.
-    ExpectPortalAt(run, "SecondaryPortal", 39, 15.2);
-    ExpectPortalAt(run, "MainPortal", 18, 3.8);
+    ExpectPortalAt(run, "SecondaryPortal", 39, 17.2);
+    ExpectPortalAt(run, "MainPortal", 21, 3.8);
     const auto end = run.Dump("Juno", "transform.position");
     ExpectInside(end, k_Page1_2Exit);
     EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
@@ -127,9 +127,12 @@ TEST(ChapterOnePages, EraserCrumbsSendsTheCrateThroughAPortalAsAStep) {
     const auto run = RunFolioFile("tests/scenarios/page1_4_solution.scn");
     ASSERT_EQ(run.status, 0) << run.err;
 
-    // On the bottom of the dip in the start area (y = 1), and low on the ledge's face (x = 25).
+    // On the bottom of the dip in the start area (y = 1), and low on the ledge's face (x = 25),
+    // then moved off the face onto the grass once the crate is through.
     ExpectPortalAt(run, "SecondaryPortal", 8.95, 1);
     ExpectPortalAt(run, "MainPortal", 25, 3.7);
+    const auto moved = run.Dump("PortalHolder/MainPortal", "transform.position", 1);
+    EXPECT_LT(moved[0].get<float>(), 7);
 
     // The crate starts left of the low wall (x = 12..14) and comes out on its far side, in
     // front of the ledge, while Juno is still in the start area.
@@ -139,46 +142,28 @@ TEST(ChapterOnePages, EraserCrumbsSendsTheCrateThroughAPortalAsAStep) {
     EXPECT_LT(out[0].get<float>(), 25);
     EXPECT_LT(run.Dump("Juno", "transform.position", 1)[0].get<float>(), 7);
 
-    // It ends on the floor next to the ledge, where Juno jumps up from pushing it.
+    // Juno hops onto it, next to the ledge, and from its top catches the ledge's edge. Hanging
+    // there, her head is in the exit area above the ledge and her feet below its top: the exit
+    // waits for her feet, standing.
+    const auto onCrate = run.Dump("Juno", "transform.position", 3);
+    EXPECT_NEAR(onCrate[1].get<float>(), 3, 0.05);
+    EXPECT_EQ(run.Dump("Juno", "Animator.state"), "NoWeapon.Hanging");
+    const auto hanging = run.Dump("Juno", "transform.position", 4);
+    EXPECT_LT(hanging[1].get<float>(), k_Page1_4Exit.minY - 1);
+    EXPECT_GT(hanging[1].get<float>() + 1.9f, k_Page1_4Exit.minY);
+    EXPECT_EQ(run.Dump("Exit", "TransitionPoint.m_TransitioningObjectPresent"), false);
     const auto crate = run.Dump("Crate", "transform.position", 3);
     EXPECT_GT(crate[0].get<float>(), 22.5);
     EXPECT_LT(crate[0].get<float>(), 24.6);
     EXPECT_NEAR(crate[1].get<float>(), 2.5, 0.05);
 
-    const auto end = run.Dump("Juno", "transform.position", 3);
+    const auto end = run.Dump("Juno", "transform.position", 5);
     ExpectInside(end, k_Page1_4Exit);
-    EXPECT_NEAR(end[1].get<float>(), 8, 0.02);
+    EXPECT_NEAR(end[1].get<float>(), 9.3, 0.02);
     EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
 
-    ExpectRated(run, 3, "Portals - 2/2");
-    ExpectMovedOnTo(run, "Page1_5", 4, 14, 2);
-}
-
-// A jump beside the ledge's wall lifts Juno's head into the exit area above the ledge while her
-// feet stay below its top: the exit waits for her feet, standing.
-TEST(ChapterOnePages, EraserCrumbsExitIsNotReachedByAHeadBesideTheLedge) {
-    const auto run = RunFolio(
-        "scene Page1_4\nframes 10\n"
-        // Over the crate and the low wall, on to the ledge's face.
-        "key down D\nkey down Space\nseconds 0.5\nkey up Space\nseconds 0.3\n"
-        "key down Space\nseconds 0.5\nkey up Space\nseconds 1\n"
-        "key down Space\nseconds 0.5\nkey up Space\nseconds 1\n"
-        // Up beside the wall, to the top of the jump.
-        "key down Space\nseconds 0.48\n"
-        "dump Juno transform.position\n"
-        "dump Exit TransitionPoint.m_TransitioningObjectPresent\n"
-        "key up Space\nseconds 4\n"
-        "dump prefs Page1_4_IsPlayed\n");
-    ASSERT_EQ(run.status, 0) << run.err;
-    const auto top = run.Dump("Juno", "transform.position");
-    // Against the wall (x = 25), her feet under the ledge's top and her head (1.9 above them) in
-    // the area.
-    EXPECT_NEAR(top[0].get<float>() + 0.45f, k_Page1_4Exit.minX, 0.02);
-    EXPECT_LT(top[1].get<float>(), k_Page1_4Exit.minY - 0.3f);
-    EXPECT_GT(top[1].get<float>() + 1.9f, k_Page1_4Exit.minY + 0.5f);
-    EXPECT_EQ(run.Dump("Exit", "TransitionPoint.m_TransitioningObjectPresent"), false);
-    for (const auto& line : run.lines)
-        if (line.contains("prefs")) EXPECT_NE(line["value"], 1) << "stored as passed";
+    ExpectRated(run, 3, "Portals - 3/3");
+    ExpectMovedOnTo(run, "Page1_5", 6, 14, 2);
 }
 
 TEST(ChapterOnePages, DogEaredCornerTurnsAFallIntoARiseOntoTheCorner) {

@@ -186,15 +186,20 @@ TEST(PlayerMovement, AJumpPeaksWhereTheLoopTakesIt) {
         int heldFrames;  // with Space down, one physics step each
         float apex;      // units above the floor
         int stepsToApex;
+        bool crouch = false;
     };
     const Case cases[] = {
         {"Held", 1000, 4.96f, 24},
         {"TappedForOneFrame", 1, 2.56f, 12},
+        // Pressed with crouch, the jump is the same: the crouch that step asked for is not
+        // entered on the way up (its entry steps would hold her rise).
+        {"HeldWithCrouchPressedWithIt", 1000, 4.96f, 24, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         JunoPage p(k_Dt);  // one physics step a frame
         ASSERT_TRUE(p.Grounded());
+        if (c.crouch) p.Key(KeyCode::S, true);
         p.Key(KeyCode::Space, true);
         float apex = 0;
         int apexStep = 0;

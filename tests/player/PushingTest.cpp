@@ -105,6 +105,24 @@ TEST(Pushing, JunoStandsAtTheStandingPointAndTheCrateTakesHerStep) {
     EXPECT_NEAR(level.JunoX(), X(crate) - k_StandOff, 0.1f);
 }
 
+// The crate takes her step straight onto its body; a wall ahead stops it at the wall instead of
+// letting her press it in, where the solver would squeeze it out through the floor.
+TEST(Pushing, ACratePushedAtAWallStopsAtItAndStaysOnTheFloor) {
+    CrateLevel level;
+    testsupport::MakeBox({5.5f, 3}, {1, 6});  // its face at x = 5
+    Pushable* crate = CrateLevel::Crate({2.5f, 0.5f});
+    level.Frames(10);
+    level.Hold(KeyCode::D);
+    for (int i = 0; i < 200; ++i) {
+        level.Frames(1);
+
+        ASSERT_LE(X(crate), 4.5f + 0.02f) << "in the wall at frame " << i;
+        ASSERT_NEAR(crate->transform()->position().y, 0.5f, 0.05f) << "off the floor at frame " << i;
+    }
+    EXPECT_NEAR(X(crate), 4.5f, 0.05f) << "against the wall";
+    EXPECT_NEAR(level.JunoX(), X(crate) - k_StandOff, 0.05f) << "and she stays behind it";
+}
+
 TEST(Pushing, ACrateCarriedFarAwayMidPushDoesNotPullHerAfterIt) {
     CrateLevel level;
     Pushable* crate = CrateLevel::Crate({1.5f, 0.5f});

@@ -95,21 +95,23 @@ class Page:
 
 
 def page1_2():
-    """Pencil Lines: the exit ledge stands behind a wall too high to jump.
+    """Pencil Lines: the exit ledge stands behind a wall too high to jump or climb.
 
     Juno shoots one portal high on the far wall over the divider and one on the divider's face
-    beside her, then walks through and drops out onto the ledge.
+    beside her, then walks through and drops out onto the ledge. The divider's 8 are beyond her
+    hands at the top of any jump (about 7 above her feet); it stands far enough from her start
+    that a shot from there clears its top to the far wall, which reaches 20 up.
     """
-    p = Page(40, 18)
+    p = Page(40, 20)
     p.frame()
     p.fill(0, 0, 40, 2, STONE_DARK)          # floor, top at y = 2
-    p.fill(1, 1, 20, 2, GRASS)               # grass on Juno's side
-    p.fill(18, 2, 20, 8, STONE)              # the divider, 6 high
+    p.fill(1, 1, 23, 2, GRASS)               # grass on Juno's side
+    p.fill(21, 2, 23, 10, STONE)             # the divider, 8 high
     p.fill(28, 2, 39, 7, WOOD)               # the exit ledge, top at y = 7
     p.point("Juno", "Juno", 3, 2)
     p.point("PlayerInput", "PlayerInput", 1, 14)
     # The far wall above the top of the page takes no portals.
-    p.rect("TopNoPortals", "NoPortalZone", 38.5, 16.9, 40, 18)
+    p.rect("TopNoPortals", "NoPortalZone", 38.5, 18.9, 40, 20)
     p.exit(28, 7, 39, 10, "Page1_3")
     p.start(3, 2)
     p.write("Page1_2")
@@ -157,17 +159,17 @@ def page1_3():
 
 
 def page1_4():
-    """Eraser Crumbs: the exit ledge stands one crate higher than Juno can jump.
+    """Eraser Crumbs: the exit ledge stands one crate higher than Juno can reach.
 
-    Juno jumps a little under 5, so the ledge's 5 tiles carry a 1 high lip that takes no portals:
-    6 stands clear of her jump alone, even one pressed with the crouch (5.36) and with her feet
-    sliding up over the corner (0.36), and her jump from the crate's top (5.96) gets her onto it
-    by that same slide; so does a jump pressed as she pushes the crate against the ledge.
+    Juno's hands reach about 6.7 above her feet at the top of a jump (7.1 with one pressed as
+    she crouches), so the ledge's 7 tiles and their 0.3 lip, which takes no portals, stand
+    clear of any jump from the floor; from the crate's top she catches the edge and climbs.
     The crate cannot cross the low wall that splits the floor, but it can fall into a portal on
-    the grass in front of it and come out of the ledge's face. Juno hops the wall, pushes the
-    crate against the ledge and climbs from it. Only the grass and the ledge's face take
-    portals, so she cannot fling herself up there: every exit either points up in the start
-    area or sideways away from the ledge.
+    the grass in front of it and come out of the ledge's face. Juno moves that portal off the
+    face (it would send her back), hops the wall, pushes the crate to the ledge and climbs from
+    its top: three portals. Only the grass and the ledge's face take portals, so she cannot
+    fling herself up there: every exit either points up in the start area or sideways away from
+    the ledge.
     """
     p = Page(36, 16)
     p.frame()
@@ -175,15 +177,15 @@ def page1_4():
     p.fill(1, 1, 12, 2, GRASS)               # grass in the start area
     p.fill(7, 1, 11, 2, 0)                   # a shallow dip in it, 4 wide: the floor portal's place
     p.fill(12, 2, 14, 5, STONE)              # the low wall, 3 high: Juno hops it, the crate not
-    p.fill(25, 2, 35, 7, WOOD)               # the exit ledge, 5 high, 11 from the low wall
+    p.fill(25, 2, 35, 9, WOOD)               # the exit ledge, 7 high, 11 from the low wall
     p.point("Juno", "Juno", 2, 2)
     p.point("PlayerInput", "PlayerInput", 1, 14)
     p.point("Crate", "Crate", 4.5, 2.5)
     p.rect("LeftWallNoPortals", "NoPortalZone", 0, 0, 1, 16)
     p.rect("MiddleNoPortals", "NoPortalZone", 12, 0, 25, 16)
-    p.rect("LedgeLip", "NoPortalsWall", 25, 7, 35, 8)
+    p.rect("LedgeLip", "NoPortalsWall", 25, 9, 35, 9.3)
     p.rect("LedgeNoPortals", "NoPortalZone", 25, 6.5, 36, 16)
-    p.exit(25, 8, 35, 11, "Page1_5")
+    p.exit(25, 9.3, 35, 12.3, "Page1_5")
     p.start(2, 2)
     p.write("Page1_4")
 

@@ -171,6 +171,14 @@ void PlayerCharacterBase::UpdateJump() {
 
 bool PlayerCharacterBase::CheckForJumpInput() const { return input && input->GetJump().Down; }
 
+void PlayerCharacterBase::TakeOff() {
+    m_MoveVector.y = jumpSpeed;
+    if (!m_Animator) return;
+    m_Animator->SetBool(m_HashCrouchingPara, false);
+    m_Animator->SetBool(m_HashPushingPara, false);
+    m_Animator->SetBool(m_HashPullingPara, false);
+}
+
 bool PlayerCharacterBase::CheckForGrounded() {
     m_GroundChecked = true;
     const bool wasGrounded = m_Animator && m_Animator->GetBool(m_HashGroundedPara);

@@ -105,6 +105,9 @@ public:
     // of a portal.
     void UpdateJump();
     bool CheckForJumpInput() const;
+    // A jump from the ground: the jump speed, and none of the ground states (crouch, push,
+    // pull) that this step's checks asked for, which would hold her rise for their entry steps.
+    void TakeOff();
     bool CheckForGrounded();
     void CheckForCrouching();
     void UpdateFacing();
@@ -237,7 +240,9 @@ public:
 protected:
     // The first listed crate the body walks into (or, pulling, away from) with horizontal input v.
     Pushable* FindPushable(float v, bool pulling) const;
-    void SnapToStandingPoint(const Transform* stand);
+    // To `stand`, plus this step's sideways move; a crate she pushes (`pushed`) limits that move
+    // to what the crate can take.
+    void SnapToStandingPoint(const Transform* stand, const Pushable* pushed = nullptr);
     // Ends the push sounds of the crate a check has just let go of.
     void ReleasePushable(Pushable* previous);
 

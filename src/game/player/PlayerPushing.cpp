@@ -59,7 +59,7 @@ Pushable* PlayerCharacterBase::FindPushable(float v, bool pulling) const {
     return nullptr;
 }
 
-void PlayerCharacterBase::SnapToStandingPoint(const Transform* stand) {
+void PlayerCharacterBase::SnapToStandingPoint(const Transform* stand, const Pushable* pushed) {
     if (!stand || !m_CharacterController2D) return;
     Rigidbody2D* body = m_CharacterController2D->rigidbody2D();
     const float y = body ? body->position().y : m_Transform->position().y;
@@ -67,7 +67,9 @@ void PlayerCharacterBase::SnapToStandingPoint(const Transform* stand) {
     // was. She makes its sideways part at once from the standing point, so that a crate that
     // follows her step never starts the simulation inside her (her sweep would stop her there
     // and the crate would be thrown back); the sweep takes the rest of the move.
-    const Vector2 step = Time::inFixedTimeStep() ? m_CharacterController2D->Velocity() * Time::deltaTime() : Vector2{};
+    Vector2 step = Time::inFixedTimeStep() ? m_CharacterController2D->Velocity() * Time::deltaTime() : Vector2{};
+    // A crate she pushes goes no further than the wall ahead of it, and so does she.
+    if (pushed) step.x = pushed->ClearStep(step.x);
     const Vector2 at{stand->position().x + step.x, y};
     m_CharacterController2D->Teleport(at);
     if (body && Time::inFixedTimeStep()) body->MovePosition(at + Vector2{0, step.y});
@@ -87,8 +89,9 @@ void PlayerCharacterBase::CheckForPushing() {
         const float v = input->GetHorizontal().Value;
         if (Pushable* crate = FindPushable(v, false)) {
             m_CurrentPushable = crate;
-            SnapToStandingPoint(v > k_Epsilon ? crate->playerPushingRightPosition.get()
-                                              : crate->playerPushingLeftPosition.get());
+            SnapToStandingPoint(
+                v > k_Epsilon ? crate->playerPushingRightPosition.get() : crate->playerPushingLeftPosition.get(),
+                crate);
             pushing = true;
         }
     }
@@ -125,7 +128,11 @@ void PlayerCharacterBase::CheckForPulling() {
 void PlayerCharacterBase::MovePushable() {
     Pushable* crate = m_CurrentPushable.get();
     if (!crate || !crate->Grounded()) return;
-    crate->Move(Vector2{m_MoveVector.x, 0} * Time::deltaTime());
+    const float dt = Time::deltaTime();
+    const Vector2 moved = crate->Move(Vector2{m_MoveVector.x, 0} * dt);
+    // She goes no further than the crate: pressed on against a crate a wall holds, her body
+    // would squeeze it out of its place.
+    if (dt > 0) m_MoveVector.x = moved.x / dt;
     m_SoundingPushable = crate;
 }
 

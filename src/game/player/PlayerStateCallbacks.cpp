@@ -56,7 +56,7 @@ void LocomotionSMB::OnSLStateNoTransitionUpdate(Animator& animator, const Animat
     b.CheckForPushing();
     b.CheckForPulling();
     b.Fire();
-    if (b.CheckForJumpInput()) b.SetVerticalMovement(b.jumpSpeed);
+    if (b.CheckForJumpInput()) b.TakeOff();
 }
 
 void AirborneSMB::OnSLStateNoTransitionUpdate(Animator&, const AnimatorStateInfo&, int) {

@@ -6,6 +6,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "world/WaterArea.h"
@@ -113,15 +114,38 @@ void Pushable::StartPushing() { PlayPushSound(startingPushClip, false); }
 
 void Pushable::EndPushing() { PlayPushSound(endPushClip, false); }
 
-void Pushable::Move(Vector2 movement) {
-    if (!m_Rigidbody2D) return;
+// The step is put straight onto the body, so walls are not in its way by themselves: pushed into
+// one, the crate would sink into it and be squeezed out through the floor. It stops at the
+// first solid ahead of its side instead, a hair short.
+float Pushable::ClearStep(float dx) const {
+    const Collider2D* box = GetComponent<Collider2D>();
+    if (!box || dx == 0) return dx;
+    constexpr float k_Skin = 0.01f;
+    const Bounds b = box->bounds();
+    const float side = dx > 0 ? b.max().x : b.min().x;
+    const Vector2 direction = dx > 0 ? Vector2::right() : Vector2::left();
+    const LayerMask solids = LayerMask::GetMask({"Platform"});
+    float room = std::abs(dx);
+    for (const float y : {b.min().y + 0.05f, b.center.y, b.max().y - 0.05f}) {
+        // From just inside its side, so a wall already touching is found at once.
+        const Vector2 from{side - direction.x * k_Skin, y};
+        const RaycastHit2D hit = Physics2D::Raycast(from, direction, room + k_Skin, solids);
+        if (hit && hit.collider != box) room = std::max(0.0f, std::min(room, hit.distance - 2 * k_Skin));
+    }
+    return dx > 0 ? room : -room;
+}
+
+Vector2 Pushable::Move(Vector2 movement) {
+    if (!m_Rigidbody2D) return Vector2::zero();
     // A teleport ignores the body's constraints, so the frozen axes are honoured here.
     const RigidbodyConstraints2D frozen = m_Rigidbody2D->constraints();
     if (HasConstraint(frozen, RigidbodyConstraints2D::FreezePositionX)) movement.x = 0;
     if (HasConstraint(frozen, RigidbodyConstraints2D::FreezePositionY)) movement.y = 0;
+    movement.x = ClearStep(movement.x);
     m_Rigidbody2D->SetPosition(m_Rigidbody2D->position() + movement);
     if (const AudioSource* source = pushableAudioSource.get(); source && !source->isPlaying())
         PlayPushSound(loopPushClip, true);
+    return movement;
 }
 
 }  // namespace folio

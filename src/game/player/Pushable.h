@@ -46,13 +46,17 @@ public:
     void StartPushing();
     // Plays the end clip once, in place of whatever the source was sounding.
     void EndPushing();
-    // Shifts the crate at once, outside the simulation; a frozen axis does not move. Starts the
-    // loop clip when the source has fallen silent.
-    void Move(Vector2 movement);
+    // Shifts the crate at once, outside the simulation; a frozen axis does not move, and it stops
+    // short of a wall ahead. Starts the loop clip when the source has fallen silent. Returns the
+    // shift it took.
+    Vector2 Move(Vector2 movement);
     bool Grounded() const { return m_Grounded; }
 
     void Awake() override;
     void FixedUpdate() override;
+
+    // How much of a sideways step of `dx` the crate can take before the solid ground ahead.
+    float ClearStep(float dx) const;
 
 private:
     // The crate that owns `collider`, from the cache of crate colliders; null when unknown or
