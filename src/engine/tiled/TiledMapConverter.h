@@ -53,7 +53,10 @@
 // "Child/Path/Component.field" override the template's fields: bool, int, float and string as
 // they are; color as [r, g, b, a] in 0..1; file as an asset name; object as the instance name
 // of the referenced object (none for no object); members of a class-typed property P as
-// "P.member". The bool property `active` stores the instance active or inactive. Any other
+// "P.member". Properties "Component.field[0]", "Component.field[1]", ... fill the list field
+// Component.field in the order of their numbers (gaps closed, empty object references left
+// out): Tiled has no list properties. The bool property `active` stores the instance active or
+// inactive. Any other
 // property, or one naming an unknown component type or field, is left out with one warning per
 // object naming the map, the layer and the object.
 //

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -143,6 +144,20 @@ std::string OverrideProblem(const std::string& key, const json* root, const std:
     if (slash == std::string::npos && root && !TemplateHasComponent(*root, *type))
         return "names " + component + ", which template '" + templateName + "' does not have";
     return {};
+}
+
+// "Component.field[N]" is item N of a list field: Tiled has no list properties, so a list of
+// objects (or of anything else) is a row of properties numbered from 0. The field name and N, or
+// the whole name and -1 for any other property.
+std::pair<std::string, int> ListItem(const std::string& name) {
+    const size_t open = name.rfind('[');
+    if (open == std::string::npos || open == 0 || name.back() != ']' || open + 2 >= name.size()) return {name, -1};
+    int index = 0;
+    for (size_t i = open + 1; i + 1 < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || index > 9999) return {name, -1};
+        index = index * 10 + (name[i] - '0');
+    }
+    return {name.substr(0, open), index};
 }
 
 }  // namespace
@@ -357,16 +372,24 @@ json ObjectLayerConverter::Overrides(const std::string& templateName, const json
     feed(k_PathFieldProperty, k_DefaultPathField, at.path);
     feed(k_AreaFieldProperty, k_DefaultAreaField, at.area);
 
+    // Items of list fields, by field and then index.
+    std::map<std::string, std::map<int, json>> items;
     for (const TiledProperty& p : properties) {
         if (p.name == k_PathFieldProperty || p.name == k_AreaFieldProperty) continue;
+        const auto [field, index] = ListItem(p.name);
         if (p.name == k_ActiveProperty) {
             if (p.value->is_boolean()) node["active"] = *p.value;
             else problems.push_back("'" + p.name + "' must be a bool (ignored)");
-        } else if (const std::string why = OverrideProblem(p.name, root, templateName); !why.empty()) {
+        } else if (const std::string why = OverrideProblem(field, root, templateName); !why.empty()) {
             problems.push_back("'" + p.name + "' " + why + " (ignored)");
         } else if (auto value = FieldValue(p, problems)) {
-            fields[p.name] = std::move(*value);
+            if (index < 0) fields[p.name] = std::move(*value);
+            else if (!value->is_null()) items[field][index] = std::move(*value);
         }
+    }
+    for (auto& [field, list] : items) {
+        json& value = fields[field] = json::array();
+        for (auto& [index, item] : list) value.push_back(std::move(item));
     }
     return fields;
 }

@@ -22,6 +22,9 @@ FOLIO_REGISTER(TimeMachine) {
     type.Field("OnTravelled", &TimeMachine::OnTravelled);
     type.Field("alreadyTravelled", &TimeMachine::alreadyTravelled);
     type.Field("playerStartPosition", &TimeMachine::playerStartPosition);
+    type.Property<bool>(
+        "travelling", [](const TimeMachine& m) { return m.Travelling(); },
+        [](TimeMachine&, bool) { throw FieldError{"travelling is read-only"}; });
     type.Operation("Travel", &TimeMachine::Travel);
     type.Operation("Stop", &TimeMachine::Stop);
     type.Operation("OnReplayFinished", &TimeMachine::OnReplayFinished);
@@ -106,5 +109,10 @@ void TimeMachine::Stop() {
 }
 
 void TimeMachine::OnReplayFinished() { Stop(); }
+
+bool TimeMachine::Travelling() const {
+    const GameObject* clone = replayJuno.get();
+    return alreadyTravelled && clone && clone->activeSelf() && !clone->IsDestroyRequested();
+}
 
 }  // namespace folio

@@ -61,6 +61,9 @@ public:
     // Stops if there is a time machine that has travelled (the clone reached a portal).
     static void StopIfNeed();
 
+    // The clone is out, replaying.
+    bool Travelling() const;
+
     void Travel();
     void Stop();
     void OnReplayFinished();

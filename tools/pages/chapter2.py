@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""Writes the time machine pages of chapter 2 ("Ink and Shadow") as Tiled maps.
+
+Each page carries a TimeMachine object: Juno's first portal passage sends her ghost back to her
+start to replay her run. Objects the travel puts back are listed on it as the object properties
+TimeMachine.objectsToTrack[0], [1], ...
+
+Run from anywhere: python3 tools/pages/chapter2.py. The pages land in assets/scenes/; once
+written they can be touched up in Tiled, but a rerun overwrites them. Units as in chapter1.py:
+one tile is one unit and (0, 0) is the map's bottom-left corner.
+"""
+
+from chapter1 import GRASS, STONE, STONE_DARK, TILE, WOOD, Page
+
+
+def time_machine(p, x, y, tracked=()):
+    ids = {o["name"]: o["id"] for o in p.objects}
+    props = [{"name": f"TimeMachine.objectsToTrack[{i}]", "type": "object", "value": ids[name]}
+             for i, name in enumerate(tracked)]
+    return p._obj("TimeMachine", "TimeMachine", point=True, x=x * TILE, y=(p.h - y) * TILE,
+                  width=0, height=0, **({"properties": props} if props else {}))
+
+
+def pad(p, name, x, y, gate):
+    gate_id = next(o["id"] for o in p.objects if o["name"] == gate)
+    obj = p.point(name, "PressurePad", x, y)
+    obj["properties"] = [{"name": "PressurePad.gate", "type": "object", "value": gate_id}]
+    return obj
+
+
+def page2_1():
+    """Inkwell: an ink gate that stays open only while someone stands on its pad.
+
+    The pad is in the start area, the gate 13 tiles further, beyond a divider too high to
+    jump; Juno cannot hold the pad and pass the gate. She stands on the pad while she shoots
+    the grass by the left wall and the ceiling over the middle room, then walks into the grass:
+    she drops into the middle room and her ghost, back at the start, walks her run again and
+    stands on the pad, holding the gate open while she walks to the exit. Only the grass and
+    the ceiling over the middle room take portals.
+    """
+    p = Page(32, 14)
+    p.frame()
+    p.fill(0, 0, 32, 2, STONE_DARK)          # floor, top at y = 2
+    p.fill(2, 1, 5, 2, GRASS)                # the grass by the left wall
+    p.fill(0, 12, 32, 14, STONE_DARK)        # the roof, underside at y = 12
+    p.fill(3, 12, 4, 14, 0)                  # a notch in it: ground enclosing a room loses its inside
+    p.fill(14, 12, 18, 13, WOOD)             # the middle room's ceiling, which takes portals
+    p.fill(12, 2, 14, 7, STONE)              # the divider, 5 high: 1 above her jump
+    p.rect("Gate", "InkGate", 20, 2, 21, 12)
+    p.point("Juno", "Juno", 10, 2)
+    p.point("PlayerInput", "PlayerInput", 1.5, 10)
+    pad(p, "Pad", 7, 2, "Gate")
+    p.rect("LeftNoPortals", "NoPortalZone", 0, 2.5, 1.2, 12)
+    p.rect("StartFloorNoPortals", "NoPortalZone", 5, 1.5, 12, 2.2)
+    p.rect("StartRoofNoPortals", "NoPortalZone", 1, 11.8, 13.4, 12.5)
+    p.rect("MiddleRoofNoPortals", "NoPortalZone", 18.6, 11.8, 20, 12.5)
+    p.rect("DividerNoPortals", "NoPortalZone", 11.8, 2, 14.2, 7.3)
+    p.rect("MiddleFloorNoPortals", "NoPortalZone", 14, 1.5, 20, 2.2)
+    p.rect("FarFloorNoPortals", "NoPortalZone", 21, 1.5, 31, 2.2)
+    p.rect("FarRoofNoPortals", "NoPortalZone", 20, 11.8, 31, 12.5)
+    p.rect("FarWallNoPortals", "NoPortalZone", 30.8, 2, 31.5, 12)
+    p.exit(24, 2, 31, 5, "Page2_2")
+    p.start(10, 2)
+    time_machine(p, 1.5, 11)
+    p.write("Page2_1")
+
+
+if __name__ == "__main__":
+    page2_1()
