@@ -183,13 +183,34 @@ TEST(ChapterTwoPages, TheGhostWalksJunosRecordedPathFrameForFrame) {
     EXPECT_GT(compared, 200);
 }
 
+TEST(ChapterTwoPages, CrosshatchCliffsIsPassedWithTheCrateTheGhostPushesAgain) {
+    const FolioRun run = RunFolioFile("tests/scenarios/page2_2_solution.scn");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The crate against the cliff, Juno on the pad above it.
+    EXPECT_NEAR(run.Dump("Crate", "transform.position", 1)[0].get<float>(), 9.5, 0.2);
+    EXPECT_NEAR(run.Dump("Juno", "transform.position", 0)[1].get<float>(), 7.5, 0.02);
+    EXPECT_EQ(run.Dump("Pad", "PressurePad.pressed"), true);
+    // The travel put the crate back at its start; the ghost pushed it to the cliff again.
+    EXPECT_EQ(run.Dump("TimeMachine", "TimeMachine.alreadyTravelled"), true);
+    EXPECT_EQ(run.Dump("Crate", "transform.position", 2), run.Dump("Crate", "transform.position", 0));
+    EXPECT_NEAR(run.Dump("Crate", "transform.position", 3)[0].get<float>(), 9.5, 0.2);
+    const auto end = run.Dump("Juno", "transform.position", 3);
+    EXPECT_GT(end[0].get<float>(), 28);
+    EXPECT_NEAR(end[1].get<float>(), 2, 0.02);
+    EXPECT_EQ(run.Dump("UILevelPass", "LevelPassController.starCount"), 3);
+}
+
 // Simple strategies that skip the ghost: none gets past the ink gate.
 struct Strategy {
+    const char* page;
     const char* name;
     std::string input;
     bool withoutTimeMachine = false;
 };
-void PrintTo(const Strategy& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Strategy& s, std::ostream* os) { *os << s.page << " " << s.name; }
+
+// Where each page's gate stands: she stays on this side of it.
+float GateX(const std::string& page) { return page == "Page2_1" ? 20 : 26; }
 
 std::string Repeat(const std::string& step, int times) {
     std::string out;
@@ -197,33 +218,43 @@ std::string Repeat(const std::string& step, int times) {
     return out;
 }
 
-std::vector<Strategy> InkwellStrategies() {
+std::vector<Strategy> Strategies() {
     const std::string jumpRight = "key down Space\nframes 20\nkey up Space\nframes 20\n";
+    const std::string onTheCliff =
+        "key down D\nseconds 0.6\nkey up D\nseconds 0.3\nkey down D\nkey down Space\nseconds 0.4\n"
+        "key up Space\nseconds 0.3\nkey up D\nseconds 1\n";
     return {
-        {"RunRight", "key down D\nseconds 6\n"},
-        {"RunLeft", "key down A\nseconds 6\n"},
-        {"JumpAtEveryWall", "key down D\n" + Repeat(jumpRight, 12)},
-        {"HoldThePadThenRunForTheGate",
+        {"Page2_1", "RunRight", "key down D\nseconds 6\n"},
+        {"Page2_1", "RunLeft", "key down A\nseconds 6\n"},
+        {"Page2_1", "JumpAtEveryWall", "key down D\n" + Repeat(jumpRight, 12)},
+        {"Page2_1", "HoldThePadThenRunForTheGate",
          "key down A\nseconds 0.25\nkey up A\nseconds 2\nkey down D\n" + Repeat(jumpRight, 8)},
-        {"TheSolutionWithoutTheTimeMachine",
+        {"Page2_1", "TheSolutionWithoutTheTimeMachine",
          SolutionInput("tests/scenarios/page2_1_solution.scn") + "key down D\n" + Repeat(jumpRight, 6), true},
+        {"Page2_2", "RunRight", "key down D\nseconds 6\n"},
+        {"Page2_2", "JumpAtEveryWall", "key down D\n" + Repeat(jumpRight, 14)},
+        {"Page2_2", "HoldThePadThenRunForTheGate", onTheCliff + "key down D\n" + Repeat(jumpRight, 10)},
+        {"Page2_2", "TheSolutionWithoutTheTimeMachine",
+         SolutionInput("tests/scenarios/page2_2_solution.scn") + "key down D\n" + Repeat(jumpRight, 6), true},
     };
 }
 
-class InkwellWithoutTheGhost : public ::testing::TestWithParam<Strategy> {};
+class PageWithoutTheGhost : public ::testing::TestWithParam<Strategy> {};
 
-INSTANTIATE_TEST_SUITE_P(ChapterTwoPages, InkwellWithoutTheGhost, ::testing::ValuesIn(InkwellStrategies()),
-                         [](const ::testing::TestParamInfo<Strategy>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ChapterTwoPages, PageWithoutTheGhost, ::testing::ValuesIn(Strategies()),
+                         [](const ::testing::TestParamInfo<Strategy>& info) {
+                             return std::string(info.param.page) + "_" + info.param.name;
+                         });
 
-TEST_P(InkwellWithoutTheGhost, NeverGetsPastTheGate) {
+TEST_P(PageWithoutTheGhost, NeverGetsPastTheGate) {
     const Strategy& s = GetParam();
     std::optional<AssetsWithoutTimeMachine> assets;
-    if (s.withoutTimeMachine) assets.emplace("Page2_1");
-    const FolioRun run =
-        RunFolio("scene Page2_1\nframes 10\n" + s.input + "seconds 1\ndump Juno transform.position\ndump Gate active\n",
-                 assets ? assets->Args() : "");
+    if (s.withoutTimeMachine) assets.emplace(s.page);
+    const FolioRun run = RunFolio(std::string("scene ") + s.page + "\nframes 10\n" + s.input +
+                                      "seconds 1\ndump Juno transform.position\ndump Gate active\n",
+                                  assets ? assets->Args() : "");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_LT(run.Dump("Juno", "transform.position")[0].get<float>(), 20);
+    EXPECT_LT(run.Dump("Juno", "transform.position")[0].get<float>(), GateX(s.page));
     EXPECT_EQ(run.Dump("Gate", "active"), true);
 }
 

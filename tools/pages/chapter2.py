@@ -65,5 +65,46 @@ def page2_1():
     p.write("Page2_1")
 
 
+def page2_2():
+    """Crosshatch Cliffs: the gate's pad sits on a cliff one crate higher than Juno can jump.
+
+    She shoots the grass by the left wall, pushes the crate against the cliff, climbs onto the
+    pad from it and, standing there, shoots the ceiling over the middle room; then she walks off
+    the cliff and onto the grass. The travel puts the crate back where it started, and her ghost
+    pushes it to the cliff again, climbs and holds the gate open while she walks to the exit.
+    """
+    p = Page(34, 14)
+    p.frame()
+    p.fill(0, 0, 34, 2, STONE_DARK)          # floor, top at y = 2
+    p.fill(1, 1, 5, 2, GRASS)                # the grass by the left wall
+    p.fill(0, 12, 34, 14, STONE_DARK)        # the roof, underside at y = 12
+    p.fill(3, 12, 4, 14, 0)                  # a notch in it: ground enclosing a room loses its inside
+    p.fill(21, 12, 25, 13, WOOD)             # the middle room's ceiling, which takes portals
+    p.fill(10, 2, 15, 7, STONE)              # the cliff, 5 high
+    p.fill(17, 2, 19, 7, STONE)              # the divider, 5 high
+    p.rect("CliffLip", "NoPortalsWall", 10, 7, 15, 7.5)
+    p.rect("Gate", "InkGate", 26, 2, 27, 12)
+    p.point("Juno", "Juno", 5.5, 2)
+    p.point("PlayerInput", "PlayerInput", 1.5, 10)
+    p.point("Crate", "Crate", 7.5, 2.5)
+    pad(p, "Pad", 13, 7.5, "Gate")
+    p.rect("LeftNoPortals", "NoPortalZone", 0, 2.5, 1.2, 12)
+    p.rect("StartFloorNoPortals", "NoPortalZone", 5, 1.5, 10, 2.2)
+    p.rect("StartRoofNoPortals", "NoPortalZone", 1, 11.8, 20.4, 12.5)
+    p.rect("CliffNoPortals", "NoPortalZone", 9.8, 2, 15.2, 7.6)
+    p.rect("GapFloorNoPortals", "NoPortalZone", 15, 1.5, 17, 2.2)
+    p.rect("DividerNoPortals", "NoPortalZone", 16.8, 2, 19.2, 7.3)
+    p.rect("MiddleFloorNoPortals", "NoPortalZone", 19, 1.5, 26, 2.2)
+    p.rect("MiddleRoofNoPortals", "NoPortalZone", 25.6, 11.8, 26, 12.5)
+    p.rect("FarFloorNoPortals", "NoPortalZone", 27, 1.5, 33, 2.2)
+    p.rect("FarRoofNoPortals", "NoPortalZone", 26, 11.8, 33, 12.5)
+    p.rect("FarWallNoPortals", "NoPortalZone", 32.8, 2, 33.5, 12)
+    p.exit(28, 2, 33, 5, "Page2_3")
+    p.start(5.5, 2)
+    time_machine(p, 1.5, 11, tracked=["Crate"])
+    p.write("Page2_2")
+
+
 if __name__ == "__main__":
     page2_1()
+    page2_2()
