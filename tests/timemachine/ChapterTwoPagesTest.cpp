@@ -200,7 +200,28 @@ TEST(ChapterTwoPages, CrosshatchCliffsIsPassedWithTheCrateTheGhostPushesAgain) {
     EXPECT_EQ(run.Dump("UILevelPass", "LevelPassController.starCount"), 3);
 }
 
-// Simple strategies that skip the ghost: none gets past the ink gate.
+TEST(ChapterTwoPages, TheSealedRoomIsLeftByThePortalTheGhostShoots) {
+    const FolioRun run = RunFolioFile("tests/scenarios/page2_3_solution.scn");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Main on the shelf's ceiling, then on the floor patch; the secondary in the room.
+    EXPECT_NEAR(run.Dump("PortalHolder/MainPortal", "transform.position", 0)[1].get<float>(), 16.5, 0.1);
+    EXPECT_NEAR(run.Dump("PortalHolder/MainPortal", "transform.position", 1)[1].get<float>(), 2, 0.05);
+    EXPECT_NEAR(run.Dump("PortalHolder/SecondaryPortal", "transform.position")[0].get<float>(), 25.5, 0.05);
+    // In the room after the travel, the ghost at her start.
+    EXPECT_EQ(run.Dump("TimeMachine", "TimeMachine.alreadyTravelled"), true);
+    const auto inRoom = run.Dump("Juno", "transform.position", 0);
+    EXPECT_GT(inRoom[0].get<float>(), 18);
+    EXPECT_LT(inRoom[0].get<float>(), 25.5);
+    EXPECT_EQ(run.Dump("ReplayJuno", "transform.position", 0), nlohmann::json({3.0, 2.0, 0.0}));
+    // The ghost's shot put the main portal back on the shelf's ceiling; out of it onto the shelf.
+    EXPECT_NEAR(run.Dump("PortalHolder/MainPortal", "transform.position", 2)[1].get<float>(), 16.5, 0.1);
+    const auto end = run.Dump("Juno", "transform.position", 1);
+    EXPECT_GT(end[0].get<float>(), 28);
+    EXPECT_NEAR(end[1].get<float>(), 8, 0.02);
+    EXPECT_EQ(run.Dump("UILevelPass", "LevelPassController.starCount"), 3);
+}
+
+// Simple strategies that skip the ghost: none gets past the ink gate or onto the exit shelf.
 struct Strategy {
     const char* page;
     const char* name;
@@ -209,8 +230,14 @@ struct Strategy {
 };
 void PrintTo(const Strategy& s, std::ostream* os) { *os << s.page << " " << s.name; }
 
-// Where each page's gate stands: she stays on this side of it.
-float GateX(const std::string& page) { return page == "Page2_1" ? 20 : 26; }
+// Whether she stands beyond what the page's ghost is needed for: the ink gate of the first two
+// pages, the exit shelf of the third.
+bool Beyond(const std::string& page, const nlohmann::json& position) {
+    const float x = position[0].get<float>(), y = position[1].get<float>();
+    if (page == "Page2_1") return x > 20;
+    if (page == "Page2_2") return x > 26;
+    return x > 28 && y > 7.9f;
+}
 
 std::string Repeat(const std::string& step, int times) {
     std::string out;
@@ -236,6 +263,18 @@ std::vector<Strategy> Strategies() {
         {"Page2_2", "HoldThePadThenRunForTheGate", onTheCliff + "key down D\n" + Repeat(jumpRight, 10)},
         {"Page2_2", "TheSolutionWithoutTheTimeMachine",
          SolutionInput("tests/scenarios/page2_2_solution.scn") + "key down D\n" + Repeat(jumpRight, 6), true},
+        {"Page2_3", "RunRight", "key down D\nseconds 6\n"},
+        {"Page2_3", "JumpAtEveryWall", "key down D\n" + Repeat(jumpRight, 14)},
+        // The shelf's ceiling and the floor patch both take only the main portal.
+        {"Page2_3", "TheShelfAndTheFloorPatch",
+         "mouse 32 17\nkey down Mouse0\nframes 3\nkey up Mouse0\nseconds 7\nmouse 7.5 2\nkey down Mouse1\n"
+         "frames 3\nkey up Mouse1\nseconds 2\nkey down D\nseconds 3\nkey up D\n"},
+        // Back into the secondary before the ghost has shot the shelf's ceiling: back to the start.
+        {"Page2_3", "BackIntoTheRoomWallAtOnce",
+         SolutionInput("tests/scenarios/page2_3_solution.scn")
+                 .substr(0, SolutionInput("tests/scenarios/page2_3_solution.scn").find("seconds 6\n")) +
+             "seconds 0.5\nkey down D\nseconds 1\nkey up D\nseconds 2\n"},
+        {"Page2_3", "TheSolutionWithoutTheTimeMachine", SolutionInput("tests/scenarios/page2_3_solution.scn"), true},
     };
 }
 
@@ -246,16 +285,15 @@ INSTANTIATE_TEST_SUITE_P(ChapterTwoPages, PageWithoutTheGhost, ::testing::Values
                              return std::string(info.param.page) + "_" + info.param.name;
                          });
 
-TEST_P(PageWithoutTheGhost, NeverGetsPastTheGate) {
+TEST_P(PageWithoutTheGhost, NeverGetsWhereOnlyTheGhostTakesHer) {
     const Strategy& s = GetParam();
     std::optional<AssetsWithoutTimeMachine> assets;
     if (s.withoutTimeMachine) assets.emplace(s.page);
-    const FolioRun run = RunFolio(std::string("scene ") + s.page + "\nframes 10\n" + s.input +
-                                      "seconds 1\ndump Juno transform.position\ndump Gate active\n",
-                                  assets ? assets->Args() : "");
+    const FolioRun run = RunFolio(
+        std::string("scene ") + s.page + "\nframes 10\n" + s.input + "seconds 1\ndump Juno transform.position\n",
+        assets ? assets->Args() : "");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_LT(run.Dump("Juno", "transform.position")[0].get<float>(), GateX(s.page));
-    EXPECT_EQ(run.Dump("Gate", "active"), true);
+    EXPECT_FALSE(Beyond(s.page, run.Dump("Juno", "transform.position")));
 }
 
 }  // namespace
