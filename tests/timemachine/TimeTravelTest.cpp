@@ -100,6 +100,8 @@ struct TravelPage {
 
 TEST(TimeTravel, HerFirstPassagePutsTheTrackedCrateBackAndWakesTheGhostAtHerStart) {
     TravelPage page;
+    // Her tuning as the page sets it, not the ghost template's: the ghost moves as she does.
+    page.juno->maxSpeed = 8;
     page.Frame();
     ASSERT_NE(page.Clone(), nullptr);
     EXPECT_FALSE(page.Clone()->activeSelf());
@@ -116,7 +118,7 @@ TEST(TimeTravel, HerFirstPassagePutsTheTrackedCrateBackAndWakesTheGhostAtHerStar
     EXPECT_EQ(clone->transform()->position(), k_Start);
     auto* ghost = clone->GetComponent<ReplayingPlayer>();
     EXPECT_EQ(ghost, ReplayingPlayer::Instance());
-    EXPECT_EQ(ghost->maxSpeed, page.juno->maxSpeed);
+    EXPECT_EQ(ghost->maxSpeed, 8);
     EXPECT_TRUE(page.machine->recoder->startReplaying);
     auto* mark = page.machine->GetComponentInChildren<RewindMark>();
     ASSERT_NE(mark, nullptr);
