@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "input/PlayerInput.h"
 
+#include "input/InputTestSupport.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,27 @@ TEST_F(RecorderTest, AppendsOnlyInFramesWhoseRecordedControlsChange) {
     EXPECT_EQ(jumpDown.targetPosition, (Vector3{7, 3, 0}));  // no player: relative to the origin
     EXPECT_FLOAT_EQ(jumpDown.timeStamp, 4 * k_Frame);
     EXPECT_EQ(recorder_->eventHistory.back().VerticalValue, -1.0f);
+}
+
+// The joystick's strength is compared exactly: a slow push appends in every frame it changes
+// within the band that scales the speed (0.05 to 0.4), and none beyond it, where it reads 1.
+TEST_F(RecorderTest, OnTheTouchScreenEachChangeOfTheJoysticksStrengthAppends) {
+    inputtest::FakeTouch touch;
+    live_->inputType = InputType::Touch;
+    Frames(1);
+    struct Step {
+        float joystick;
+        size_t appended;
+    };
+    const Step steps[] = {{0.15f, 1}, {0.2f, 1}, {0.25f, 1}, {0.25f, 0}, {0.45f, 1}, {0.6f, 0}, {0.9f, 0}};
+    for (const Step& step : steps) {
+        touch.horizontal = step.joystick;
+        const size_t before = Count();
+        Frames(1);
+        EXPECT_EQ(Count() - before, step.appended) << "joystick x " << step.joystick;
+    }
+    EXPECT_FLOAT_EQ(recorder_->eventHistory[2].HorizontalMultiplier, 0.4f);
+    EXPECT_EQ(recorder_->eventHistory.back().HorizontalMultiplier, 1.0f);
 }
 
 TEST_F(RecorderTest, KeepsTheNewestThousandAndLogsTheCountBeforeTrimming) {

@@ -8,6 +8,7 @@
 #include "portals/PortalText.h"
 #include "timemachine/ReplayingPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
