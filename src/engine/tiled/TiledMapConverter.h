@@ -56,9 +56,8 @@
 // "P.member". Properties "Component.field[0]", "Component.field[1]", ... fill the list field
 // Component.field in the order of their numbers (gaps closed, empty object references left
 // out): Tiled has no list properties. The bool property `active` stores the instance active or
-// inactive. Any other
-// property, or one naming an unknown component type or field, is left out with one warning per
-// object naming the map, the layer and the object.
+// inactive. Any other property, or one naming an unknown component type or field, is left out
+// with one warning per object naming the map, the layer and the object.
 //
 // Faults: a map that cannot be loaded raises std::runtime_error with one message naming the map
 // and the layer or object at fault, e.g.

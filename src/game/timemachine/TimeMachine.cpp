@@ -67,7 +67,8 @@ void TimeMachine::Start() {
     GameObject* clone = Instantiate(replayJunoTemplate, playerStartPosition, playerStartRotation);
     if (!clone) return;
     clone->SetName("ReplayJuno");
-    // Built active by a template stored active, it would wake and stand about before the travel.
+    // A template stored active has woken its clone already; it sleeps until the travel all the
+    // same, so that it does not stand about at her start.
     if (clone->activeSelf()) clone->SetActive(false);
     replayJuno = clone;
     if (auto* body = clone->GetComponent<ReplayingPlayer>()) body->input = recoder.get();
