@@ -110,6 +110,27 @@ TEST(ChapterTwoPages, ChapterOnesLastPageLeadsToInkwell) {
     EXPECT_EQ(run.Dump("UILevelPass", "LevelPassController.starCount"), 3);
 }
 
+// A restart from the pause menu reloads the page with a fresh time machine: it records from
+// the restart, and its ghost replays that run.
+TEST(ChapterTwoPages, EveryPageIsSolvedAfterARestartFromThePauseMenu) {
+    const std::pair<const char*, const char*> pages[] = {{"Page2_1", "tests/scenarios/page2_1_solution.scn"},
+                                                         {"Page2_2", "tests/scenarios/page2_2_solution.scn"},
+                                                         {"Page2_3", "tests/scenarios/page2_3_solution.scn"}};
+    for (const auto& [page, scenario] : pages) {
+        SCOPED_TRACE(page);
+        const FolioRun run = RunFolio(std::string("scene ") + page +
+                                      "\nframes 40\nkey down Escape\nframes 2\nkey up Escape\nframes 30\n"
+                                      "call UIPaused/PauseCanvas/Card/RestartButton Button.Click\nseconds 4.5\n" +
+                                      SolutionInput(scenario) +
+                                      "dump TimeMachine TimeMachine.alreadyTravelled\n"
+                                      "dump UILevelPass LevelPassController.starCount\n");
+        EXPECT_EQ(run.status, 0) << run.err;
+        if (run.status != 0) continue;
+        EXPECT_EQ(run.Dump("TimeMachine", "TimeMachine.alreadyTravelled"), true);
+        EXPECT_EQ(run.Dump("UILevelPass", "LevelPassController.starCount"), 3);
+    }
+}
+
 // Through the binary at the runner's fixed frame time: the ghost's positions are hers, frame for
 // frame, a whole number of frames later, from its wake until it vanishes at the grass portal.
 TEST(ChapterTwoPages, TheGhostWalksJunosRecordedPathFrameForFrame) {
@@ -272,7 +293,7 @@ std::vector<Strategy> Strategies() {
         // Back into the secondary before the ghost has shot the shelf's ceiling: back to the start.
         {"Page2_3", "BackIntoTheRoomWallAtOnce",
          SolutionInput("tests/scenarios/page2_3_solution.scn")
-                 .substr(0, SolutionInput("tests/scenarios/page2_3_solution.scn").find("seconds 6\n")) +
+                 .substr(0, SolutionInput("tests/scenarios/page2_3_solution.scn").find("seconds 9\n")) +
              "seconds 0.5\nkey down D\nseconds 1\nkey up D\nseconds 2\n"},
         {"Page2_3", "TheSolutionWithoutTheTimeMachine", SolutionInput("tests/scenarios/page2_3_solution.scn"), true},
     };
