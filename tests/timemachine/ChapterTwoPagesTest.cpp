@@ -224,21 +224,23 @@ TEST(ChapterTwoPages, CrosshatchCliffsIsPassedWithTheCrateTheGhostPushesAgain) {
 TEST(ChapterTwoPages, TheSealedRoomIsLeftByThePortalTheGhostShoots) {
     const FolioRun run = RunFolioFile("tests/scenarios/page2_3_solution.scn");
     ASSERT_EQ(run.status, 0) << run.err;
-    // Main on the shelf's ceiling, then on the floor patch; the secondary in the room.
-    EXPECT_NEAR(run.Dump("PortalHolder/MainPortal", "transform.position", 0)[1].get<float>(), 16.5, 0.1);
+    // Main under the overhang, then on the floor patch; the secondary in the room.
+    EXPECT_NEAR(run.Dump("PortalHolder/MainPortal", "transform.position", 0)[1].get<float>(), 10.5, 0.1);
     EXPECT_NEAR(run.Dump("PortalHolder/MainPortal", "transform.position", 1)[1].get<float>(), 2, 0.05);
-    EXPECT_NEAR(run.Dump("PortalHolder/SecondaryPortal", "transform.position")[0].get<float>(), 25.5, 0.05);
+    EXPECT_NEAR(run.Dump("PortalHolder/SecondaryPortal", "transform.position")[0].get<float>(), 26.5, 0.05);
     // In the room after the travel, the ghost at her start.
     EXPECT_EQ(run.Dump("TimeMachine", "TimeMachine.alreadyTravelled"), true);
     const auto inRoom = run.Dump("Juno", "transform.position", 0);
-    EXPECT_GT(inRoom[0].get<float>(), 18);
-    EXPECT_LT(inRoom[0].get<float>(), 25.5);
-    EXPECT_EQ(run.Dump("ReplayJuno", "transform.position", 0), nlohmann::json({3.0, 2.0, 0.0}));
-    // The ghost's shot put the main portal back on the shelf's ceiling; out of it onto the shelf.
-    EXPECT_NEAR(run.Dump("PortalHolder/MainPortal", "transform.position", 2)[1].get<float>(), 16.5, 0.1);
+    EXPECT_GT(inRoom[0].get<float>(), 19);
+    EXPECT_LT(inRoom[0].get<float>(), 26.5);
+    EXPECT_EQ(run.Dump("ReplayJuno", "transform.position", 0), nlohmann::json({13.5, 2.0, 0.0}));
+    // The ghost's shot put the main portal back under the overhang; out of it onto the shelf.
+    EXPECT_NEAR(run.Dump("PortalHolder/MainPortal", "transform.position", 2)[1].get<float>(), 10.5, 0.1);
     const auto end = run.Dump("Juno", "transform.position", 1);
-    EXPECT_GT(end[0].get<float>(), 28);
+    EXPECT_GT(end[0].get<float>(), 1);
+    EXPECT_LT(end[0].get<float>(), 7);
     EXPECT_NEAR(end[1].get<float>(), 8, 0.02);
+    EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
     EXPECT_EQ(run.Dump("UILevelPass", "LevelPassController.starCount"), 3);
 }
 
@@ -257,7 +259,7 @@ bool Beyond(const std::string& page, const nlohmann::json& position) {
     const float x = position[0].get<float>(), y = position[1].get<float>();
     if (page == "Page2_1") return x > 20;
     if (page == "Page2_2") return x > 26;
-    return x > 28 && y > 7.9f;
+    return x < 7.2f && y > 7.9f;
 }
 
 std::string Repeat(const std::string& step, int times) {
@@ -285,15 +287,17 @@ std::vector<Strategy> Strategies() {
         {"Page2_2", "TheSolutionWithoutTheTimeMachine",
          SolutionInput("tests/scenarios/page2_2_solution.scn") + "key down D\n" + Repeat(jumpRight, 6), true},
         {"Page2_3", "RunRight", "key down D\nseconds 6\n"},
-        {"Page2_3", "JumpAtEveryWall", "key down D\n" + Repeat(jumpRight, 14)},
-        // The shelf's ceiling and the floor patch both take only the main portal.
-        {"Page2_3", "TheShelfAndTheFloorPatch",
-         "mouse 32 17\nkey down Mouse0\nframes 3\nkey up Mouse0\nseconds 7\nmouse 7.5 2\nkey down Mouse1\n"
-         "frames 3\nkey up Mouse1\nseconds 2\nkey down D\nseconds 3\nkey up D\n"},
-        // Back into the secondary before the ghost has shot the shelf's ceiling: back to the start.
+        {"Page2_3", "RunLeft", "key down A\nseconds 6\n"},
+        {"Page2_3", "JumpAtEveryWall",
+         "key down D\n" + Repeat(jumpRight, 8) + "key up D\nkey down A\n" + Repeat(jumpRight, 14)},
+        // The overhang and the floor patch both take only the main portal.
+        {"Page2_3", "TheOverhangAndTheFloorPatch",
+         "mouse 4.5 11\nkey down Mouse0\nframes 3\nkey up Mouse0\nseconds 3.5\nmouse 11 2\nkey down Mouse1\n"
+         "frames 3\nkey up Mouse1\nseconds 2\nkey down A\nseconds 3\nkey up A\n"},
+        // Back into the secondary before the ghost has shot the overhang: back to the start.
         {"Page2_3", "BackIntoTheRoomWallAtOnce",
          SolutionInput("tests/scenarios/page2_3_solution.scn")
-                 .substr(0, SolutionInput("tests/scenarios/page2_3_solution.scn").find("seconds 9\n")) +
+                 .substr(0, SolutionInput("tests/scenarios/page2_3_solution.scn").find("seconds 6\n")) +
              "seconds 0.5\nkey down D\nseconds 1\nkey up D\nseconds 2\n"},
         {"Page2_3", "TheSolutionWithoutTheTimeMachine", SolutionInput("tests/scenarios/page2_3_solution.scn"), true},
     };

@@ -108,47 +108,46 @@ def page2_2():
 def page2_3():
     """The ghost's shot: the way out of the sealed room is a portal only the start area can aim at.
 
-    Blue-ruled surfaces take only the main portal (a patch of the start floor and the ceiling
-    over the exit shelf), the orange-ruled one only the secondary (inside the sealed room,
-    seen through a slit too low for Juno). So the only pair she can walk into from the start
-    leads into the room, and the only way on to the shelf is out of the room with the main
-    portal on the shelf's ceiling. She shoots the shelf's ceiling first, waits, moves the main
-    portal to the floor patch, shoots the room's wall through the slit and walks in. Her ghost,
-    shooting as she did, puts the main portal back on the shelf's ceiling for as long as she
-    waited: she walks back into the secondary then and drops onto the shelf.
+    Blue-ruled surfaces take only the main portal (a patch of the start floor and the underside
+    of the overhang above the exit shelf), the orange-ruled one only the secondary (inside the
+    sealed room, seen through a slit too low for Juno). So the only pair she can walk into from
+    the start leads into the room, and the only way up onto the shelf is out of the room with the
+    main portal under the overhang. She shoots the overhang first, waits, moves the main portal
+    to the floor patch, shoots the room's wall through the slit and walks in. Her ghost, shooting
+    as she did, puts the main portal back under the overhang for as long as she waited: she walks
+    back into the secondary then and drops onto the shelf.
     """
-    p = Page(36, 18)
+    p = Page(28, 14)
     p.frame()
-    p.fill(0, 0, 36, 2, STONE_DARK)          # floor, top at y = 2
-    p.fill(5, 1, 10, 2, 0)                   # room for the floor patch that takes main portals
-    p.fill(0, 17, 36, 18, STONE_DARK)        # the roof, underside at y = 17
-    p.fill(3, 17, 4, 18, 0)                  # a notch in it: ground enclosing a room loses its inside
-    p.fill(16, 4, 18, 7, STONE)              # the sealed room's left wall, over a slit
-    p.rect("SlitTop", "NoPortalsWall", 16, 3.5, 18, 4)  # which this lip makes 1.5 high
-    p.fill(26, 2, 28, 7, STONE)              # its right wall
-    p.fill(16, 7, 28, 8, STONE_DARK)         # its roof, 6 above the floor
-    p.fill(28, 2, 35, 8, WOOD)               # the exit shelf, 6 high
-    p.rect("FloorPatch", "MainPortalWall", 5, 1, 10, 2)
-    p.rect("ShelfCeiling", "MainPortalWall", 29.5, 16.5, 34.5, 17)
-    p.rect("RoomWall", "SecondaryPortalWall", 25.5, 2, 26, 5.5)
-    p.point("Juno", "Juno", 3, 2)
-    p.point("PlayerInput", "PlayerInput", 1.5, 15)
-    p.rect("StartFloorNoPortals", "NoPortalZone", 1, 1.5, 5, 2.2)
-    p.rect("StartFloorNoPortals2", "NoPortalZone", 10, 1.5, 16, 2.2)
-    p.rect("LeftNoPortals", "NoPortalZone", 0, 2, 1.2, 17)
-    p.rect("RoofNoPortals", "NoPortalZone", 1, 16.8, 29.5, 17.5)
-    p.rect("RoofNoPortals2", "NoPortalZone", 34.5, 16.8, 35, 17.5)
-    p.rect("RoomLeftNoPortals", "NoPortalZone", 15.8, 3.5, 16.2, 8)
-    p.rect("RoomTopNoPortals", "NoPortalZone", 15.8, 7.8, 28, 8.2)
-    p.rect("RoomInnerLeftNoPortals", "NoPortalZone", 17.8, 3.5, 18.2, 7)
-    p.rect("RoomCeilingNoPortals", "NoPortalZone", 18, 6.8, 26, 7.2)
-    p.rect("RoomInnerRightNoPortals", "NoPortalZone", 25.8, 5.5, 26.2, 7)
-    p.rect("RoomFloorNoPortals", "NoPortalZone", 16, 1.5, 25.5, 2.2)
-    p.rect("ShelfNoPortals", "NoPortalZone", 28, 7.8, 35, 8.2)
-    p.rect("RightNoPortals", "NoPortalZone", 34.8, 8, 36, 17)
-    p.exit(28, 8, 35, 11, "Page2_4")
-    p.start(3, 2)
-    time_machine(p, 1.5, 16)
+    p.fill(0, 0, 28, 2, STONE_DARK)          # floor, top at y = 2
+    p.fill(9, 1, 13, 2, 0)                   # room for the floor patch that takes main portals
+    p.fill(0, 13, 28, 14, STONE_DARK)        # the roof, underside at y = 13
+    p.fill(10, 13, 11, 14, 0)                # a notch in it: ground enclosing a room loses its inside
+    p.fill(1, 2, 7, 8, WOOD)                 # the exit shelf, 6 high
+    p.fill(1, 11, 7, 13, STONE)              # the overhang above it
+    p.fill(17, 4, 19, 7, STONE)              # the sealed room's left wall, over a slit
+    p.rect("SlitTop", "NoPortalsWall", 17, 3.5, 19, 4)  # which this lip makes 1.5 high
+    p.fill(17, 7, 27, 8, STONE_DARK)         # its roof, 6 above the floor
+    p.rect("FloorPatch", "MainPortalWall", 9, 1, 13, 2)
+    p.rect("Overhang", "MainPortalWall", 2, 10.5, 6.5, 11)
+    p.rect("RoomWall", "SecondaryPortalWall", 26.5, 2, 27, 5.5)
+    p.point("Juno", "Juno", 13.5, 2)
+    p.point("PlayerInput", "PlayerInput", 8, 12)
+    p.rect("ShelfNoPortals", "NoPortalZone", 1, 2, 7.2, 8.2)
+    p.rect("OverhangNoPortals", "NoPortalZone", 6.5, 10.8, 7.2, 13)
+    p.rect("RoofNoPortals", "NoPortalZone", 7, 12.8, 27, 13.5)
+    p.rect("StartFloorNoPortals", "NoPortalZone", 7, 1.5, 9, 2.2)
+    p.rect("StartFloorNoPortals2", "NoPortalZone", 13, 1.5, 17, 2.2)
+    p.rect("RoomLeftNoPortals", "NoPortalZone", 16.8, 3.5, 17.2, 8)
+    p.rect("RoomTopNoPortals", "NoPortalZone", 16.8, 7.8, 27, 8.2)
+    p.rect("RoomInnerLeftNoPortals", "NoPortalZone", 18.8, 3.5, 19.2, 7)
+    p.rect("RoomCeilingNoPortals", "NoPortalZone", 19, 6.8, 27, 7.2)
+    p.rect("RoomInnerRightNoPortals", "NoPortalZone", 26.8, 5.5, 27.2, 7)
+    p.rect("RoomFloorNoPortals", "NoPortalZone", 17, 1.5, 26.5, 2.2)
+    p.rect("RightNoPortals", "NoPortalZone", 26.8, 8, 28, 13)
+    p.exit(1, 8, 7, 10.5, "Page2_4")
+    p.start(13.5, 2)
+    time_machine(p, 8, 11)
     p.write("Page2_3")
 
 
