@@ -68,7 +68,7 @@ TEST(ChapterTwoPages, InkwellIsPassedThroughTheGateHerGhostHoldsOpen) {
     EXPECT_EQ(run.Dump("Pad", "PressurePad.pressed"), true);
     EXPECT_EQ(run.Dump("Gate", "active", 0), false);
     EXPECT_NEAR(run.Dump("PortalHolder/MainPortal", "transform.position")[1].get<float>(), 2, 0.05);
-    EXPECT_NEAR(run.Dump("PortalHolder/SecondaryPortal", "transform.position")[1].get<float>(), 12, 0.05);
+    EXPECT_NEAR(run.Dump("PortalHolder/SecondaryPortal", "transform.position")[1].get<float>(), 11, 0.05);
     // Her passage travelled: she drops into the middle room, the ghost wakes at her start.
     EXPECT_EQ(run.Dump("TimeMachine", "TimeMachine.alreadyTravelled"), true);
     EXPECT_GT(run.Dump("Juno", "transform.position", 1)[0].get<float>(), 14);

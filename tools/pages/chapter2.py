@@ -44,7 +44,7 @@ def page2_1():
     p.fill(2, 1, 5, 2, GRASS)                # the grass by the left wall
     p.fill(0, 12, 32, 14, STONE_DARK)        # the roof, underside at y = 12
     p.fill(3, 12, 4, 14, 0)                  # a notch in it: ground enclosing a room loses its inside
-    p.fill(14, 12, 18, 13, WOOD)             # the middle room's ceiling, which takes portals
+    p.fill(14, 11, 18, 12, WOOD)             # the middle room's ceiling, which takes portals
     p.fill(12, 2, 14, 7, STONE)              # the divider, 5 high: 1 above her jump
     p.rect("Gate", "InkGate", 20, 2, 21, 12)
     p.point("Juno", "Juno", 10, 2)
