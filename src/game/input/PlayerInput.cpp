@@ -151,4 +151,29 @@ void PlayerInput::Start() {
 
 void PlayerInput::OnGUI() { DrawDebugMenu(*this); }
 
+PlayerInput::Snapshot::Snapshot(float time, const InputButton& jump, const InputAxis& horizontal,
+                                const InputAxis& vertical, const InputButton& fireMain,
+                                const InputButton& fireSecondary, Vector3 target)
+    : JumpDown(jump.Down),
+      JumpUp(jump.Up),
+      JumpHeld(jump.Held),
+      HorizontalValue(horizontal.Value),
+      HorizontalReceiving(horizontal.ReceivingInput),
+      HorizontalMultiplier(horizontal.horizontalMultiplier),
+      VerticalValue(vertical.Value),
+      VerticalReceiving(vertical.ReceivingInput),
+      FireMainUp(fireMain.Up),
+      FireSecondaryUp(fireSecondary.Up),
+      targetPosition(target),
+      timeStamp(time) {}
+
+bool PlayerInput::Snapshot::Compare(const InputButton& jump, const InputAxis& horizontal, const InputAxis& vertical,
+                                    const InputButton& fireMain, const InputButton& fireSecondary) const {
+    return JumpDown == jump.Down && JumpUp == jump.Up && JumpHeld == jump.Held && HorizontalValue == horizontal.Value &&
+           HorizontalReceiving == horizontal.ReceivingInput &&
+           HorizontalMultiplier == horizontal.horizontalMultiplier && VerticalValue == vertical.Value &&
+           VerticalReceiving == vertical.ReceivingInput && FireMainUp == fireMain.Up &&
+           FireSecondaryUp == fireSecondary.Up;
+}
+
 }  // namespace folio

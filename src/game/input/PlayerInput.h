@@ -19,7 +19,7 @@ namespace folio {
 class PlayerInput final : public InputComponent, public PlayerInputBase, public IDataPersister {
     FOLIO_TYPE(PlayerInput)
 public:
-    // One recorded input state; defined with the input recorder.
+    // One recorded input state; see below.
     struct Snapshot;
 
     // The live instance, or null.
@@ -98,6 +98,37 @@ private:
 
     bool m_HaveControl = true;
     bool m_DebugMenuIsOpen = false;
+};
+
+// The part of the live controls that replays a run: what the player body reads of the jump,
+// the two movement axes and the fire releases, with the aim target relative to the body and
+// the moment it was seen. The vertical axis's multiplier and the fire buttons' Down and Held
+// are left out: the body never reads them.
+struct PlayerInput::Snapshot {
+    bool JumpDown = false;
+    bool JumpUp = false;
+    bool JumpHeld = false;
+    float HorizontalValue = 0;
+    bool HorizontalReceiving = false;
+    float HorizontalMultiplier = 0;
+    float VerticalValue = 0;
+    bool VerticalReceiving = false;
+    bool FireMainUp = false;
+    bool FireSecondaryUp = false;
+    // Aim target minus the body's position, world units.
+    Vector3 targetPosition;
+    // Seconds of scaled game time since the recording began.
+    float timeStamp = 0;
+
+    Snapshot() = default;
+    // Copies the recorded states of the given controls.
+    Snapshot(float time, const InputButton& jump, const InputAxis& horizontal, const InputAxis& vertical,
+             const InputButton& fireMain, const InputButton& fireSecondary, Vector3 targetPosition);
+
+    // True when every recorded state but the aim target and the time equals the given
+    // controls' (floats exactly), so a moved aim alone is no change.
+    bool Compare(const InputButton& jump, const InputAxis& horizontal, const InputAxis& vertical,
+                 const InputButton& fireMain, const InputButton& fireSecondary) const;
 };
 
 }  // namespace folio
