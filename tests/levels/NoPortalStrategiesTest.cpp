@@ -144,8 +144,10 @@ INSTANTIATE_TEST_SUITE_P(Pages, NoPortalStrategies, ::testing::ValuesIn(Cases())
 
 // The table above is built from the plan; an empty or shrunken table would pass by testing
 // nothing.
-TEST(NoPortalStrategiesPlan, CoverEveryDrawnPuzzlePageOfChapterOne) {
-    EXPECT_EQ(PortalPuzzlePages(), (std::vector<std::string>{"Page1_2", "Page1_3", "Page1_4", "Page1_5"}));
+TEST(NoPortalStrategiesPlan, CoverEveryDrawnPuzzlePage) {
+    const std::vector<std::string> pages = PortalPuzzlePages();
+    for (const char* page : {"Page1_2", "Page1_3", "Page1_4", "Page1_5", "Page2_1", "Page2_2", "Page2_3"})
+        EXPECT_NE(std::find(pages.begin(), pages.end(), page), pages.end()) << page;
 }
 
 }  // namespace
