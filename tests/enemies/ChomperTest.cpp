@@ -4,6 +4,7 @@
 
 #include "enemies/EnemyTestPage.h"
 
+#include "effects/VFXController.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -248,6 +249,7 @@ TEST(ChomperHits, ASecondHitDuringTheFlickerStartsItAgainFromTheStart) {
     page.Frames(2);
     ASSERT_TRUE(chomper->flickering());
     EXPECT_FLOAT_EQ(sprite->color.a, 0.2f) << "a hit shows the transparent colour first";
+    EXPECT_EQ(VFXController::Instance()->runningCount(), 1u) << "and a spark";
     page.Seconds(0.4f);
     hazard->transform()->SetPosition(chomper->transform()->position());
     hazard->EnableDamage();

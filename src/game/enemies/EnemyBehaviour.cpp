@@ -1,5 +1,7 @@
 #include "enemies/EnemyBehaviour.h"
 
+#include "effects/CameraShaker.h"
+#include "effects/VFXController.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -38,6 +40,8 @@ constexpr int k_HashGrounded = Animator::StringToHash("Grounded");
 // border comes out a few millionths of a degree either side of it, and must count as inside.
 constexpr float k_ConeBorderTolerance = 1e-3f;
 constexpr float k_FlickerAlpha = 0.2f;
+constexpr float k_HitShakeAmount = 0.15f;
+constexpr float k_HitShakeTime = 0.3f;
 constexpr int k_BulletPoolSize = 8;
 // Colliders an enemy's body may have; more are left out of its bounds.
 constexpr size_t k_MaxBodyColliders = 16;
@@ -333,6 +337,11 @@ void EnemyBehaviour::Hit(Damager* damager, Damageable* health) {
     if (health->invulnerableAfterDamage) health->EnableInvulnerability(false);
     StopFlicker();
     m_FlickeringRoutine = StartCoroutine(Flicker(health));
+    CameraShaker::Shake(k_HitShakeAmount, k_HitShakeTime);
+    if (VFXController* vfx = VFXController::Instance()) {
+        const Vector3 own = transform()->position() + Vector3{0, m_LocalBounds.center.y, 0};
+        vfx->Trigger("HitSpark", own + Vector3{s * m_LocalBounds.extents.x, 0, 0}, 0, s < 0);
+    }
 }
 
 void EnemyBehaviour::StopFlicker() {
@@ -366,6 +375,7 @@ void EnemyBehaviour::Die(Damager*, Damageable*) {
     Play(dieAudio);
     m_Dead = true;
     if (Collider2D* body = m_Collider.get()) body->SetEnabled(false);
+    CameraShaker::Shake(k_HitShakeAmount, k_HitShakeTime);
 }
 
 void EnemyBehaviour::DisableDamage() {
