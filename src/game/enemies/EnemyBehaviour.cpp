@@ -84,6 +84,7 @@ FOLIO_REGISTER(EnemyBehaviour) {
     type.Field("meleeAttackAudio", &EnemyBehaviour::meleeAttackAudio);
     type.Field("dieAudio", &EnemyBehaviour::dieAudio);
     type.Field("footStepAudio", &EnemyBehaviour::footStepAudio);
+    type.Field("hitAudio", &EnemyBehaviour::hitAudio);
     type.Field("flickeringDuration", &EnemyBehaviour::flickeringDuration);
     type.Property<Vector3>(
         "moveVector", [](const EnemyBehaviour& e) { return e.m_MoveVector; }, ReadOnly<Vector3>("moveVector"));
@@ -330,6 +331,7 @@ Vector3 EnemyBehaviour::GetProjectilVelocity(Vector3 target, Vector3 origin) {
 void EnemyBehaviour::Hit(Damager* damager, Damageable* health) {
     if (!health || health->CurrentHealth() < 1) return;
     if (Animator* animator = m_Animator.get()) animator->SetTrigger(k_HashHit);
+    Play(hitAudio);
     const float from = damager ? damager->transform()->position().x : transform()->position().x;
     const float s = SignOrOne(from - transform()->position().x);
     m_MoveVector = Vector3{-2 * s, 3, 0};

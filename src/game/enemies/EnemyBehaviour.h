@@ -69,6 +69,8 @@ public:
     Vector2 attackForce{5, 0};
     Ref<Transform> shootingOrigin;
     Ref<RandomAudioPlayer> shootingAudio, meleeAttackAudio, dieAudio, footStepAudio;
+    // Played on each hit that leaves it alive.
+    Ref<RandomAudioPlayer> hitAudio;
     // One on or off step of the hit flicker (seconds).
     float flickeringDuration = 0.1f;
 
