@@ -61,6 +61,27 @@ TEST(ChapterThreePages, TheFirstTwoPagesAreCrossedUnhurtAndTheSpawnerStopsAtItsT
     EXPECT_LE(second.Dump("Spawner", "EnemySpawner.totalSpawned").get<int>(), 5);
 }
 
+// Restarted from the pause menu after four of its five biters, the spawner goes on from four:
+// the one left comes (counted as a whole wave of two), and no more ever after.
+TEST(ChapterThreePages, TheSpawnersTotalSurvivesARestartOfThePage) {
+    const FolioRun run = RunFolio(
+        "scene Page3_2\n"
+        "seconds 9.5\n"
+        "dump Spawner EnemySpawner.totalSpawned\n"
+        "key down Escape\nframes 2\nkey up Escape\nframes 30\n"
+        "call UIPaused/PauseCanvas/Card/RestartButton Button.Click\n"
+        "seconds 4.5\n"
+        "dump SceneController SceneController.m_CurrentZoneScene\n"
+        "dump Spawner EnemySpawner.totalSpawned\n"
+        "seconds 20\n"
+        "dump Spawner EnemySpawner.totalSpawned\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.Dump("Spawner", "EnemySpawner.totalSpawned", 0), 4);
+    EXPECT_EQ(run.Dump("SceneController", "SceneController.m_CurrentZoneScene"), "Page3_2");
+    EXPECT_EQ(run.Dump("Spawner", "EnemySpawner.totalSpawned", 1), 4 + 2);
+    EXPECT_EQ(run.Dump("Spawner", "EnemySpawner.totalSpawned", 2), 4 + 2);
+}
+
 TEST(ChapterThreePages, TheGuardWalksIntoTheFloorPortalAndFallsOnTheSpikes) {
     const FolioRun run = RunFolioFile("tests/scenarios/page3_3_solution.scn");
     ASSERT_EQ(run.status, 0) << run.err;

@@ -16,6 +16,16 @@ def prop(name, kind, value):
     return {"name": name, "type": kind, "value": value}
 
 
+def no_portals(p, extra):
+    """The floor, the side walls and the pen's walls take no portals: these pages are about
+    getting past enemies on foot."""
+    p.rect("FloorNoPortals", "NoPortalZone", 0, 0, p.w, 2.3)
+    p.rect("LeftWallNoPortals", "NoPortalZone", 0, 0, 1.3, p.h)
+    p.rect("RightWallNoPortals", "NoPortalZone", p.w - 1.3, 0, p.w, p.h)
+    for i, (x0, y0, x1, y1) in enumerate(extra):
+        p.rect(f"PenWall{i + 1}NoPortals", "NoPortalZone", x0, y0, x1, y1)
+
+
 def page3_1():
     """Wet on Wet: the first biter patrols a pen on the way to the exit.
 
@@ -31,7 +41,7 @@ def page3_1():
     p.point("Juno", "Juno", 3, 2)
     p.point("PlayerInput", "PlayerInput", 1, 12)
     p.point("Biter", "Chomper", 16.5, 2)["properties"] = [prop("EnemyBehaviour.speed", "float", 1.5)]
-    p.rect("NoPortals", "NoPortalZone", 0, 0, 32, 14)
+    no_portals(p, [(12.7, 2, 14.3, 3.3), (18.7, 2, 20.3, 3.3)])
     p.exit(26, 2, 31, 5, "Page3_2")
     p.start(3, 2)
     p.write("Page3_1")
@@ -60,7 +70,7 @@ def page3_2():
         prop("EnemySpawner.spawnDelay", "float", 3)]
     p.point("Thorns1", "Thorns", 15.5, 2)
     p.point("Thorns2", "Thorns", 22.5, 2)
-    p.rect("NoPortals", "NoPortalZone", 0, 0, 36, 14)
+    no_portals(p, [(11.7, 2, 13.3, 3.3), (24.7, 2, 26.3, 3.3)])
     p.exit(30, 2, 35, 5, "Page3_3")
     p.start(3, 2)
     p.write("Page3_2")
