@@ -76,8 +76,11 @@ class CameraShake : public ::testing::TestWithParam<ShakeCase> {};
 TEST_P(CameraShake, JittersTheDrawnCameraForItsTimeAndLeavesItsRestUntouched) {
     const ShakeCase& c = GetParam();
     PlayerPrefs::DeleteKey(CameraShaker::k_PreferenceKey);
-    if (!c.preference) CameraShaker::SetEnabled(false);
     ShakePage page;
+    // As a menu toggle would: through the camera's bindable operation.
+    if (!c.preference) {
+        ASSERT_TRUE(TypeRegistry::Call(*page.shaker, "SetShaking", false));
+    }
     CameraShaker::Shake(0.15f, 0.3f);
     int shaken = 0;
     if (c.secondShakeAfter >= 0) {

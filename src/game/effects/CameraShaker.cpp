@@ -11,6 +11,7 @@ FOLIO_REGISTER(CameraShaker) {
     type.Property<float>(
         "sinceShakeTime", [](const CameraShaker& s) { return s.m_SinceShakeTime; },
         [](CameraShaker&, float) { throw FieldError{"sinceShakeTime is read-only"}; });
+    type.Operation("SetShaking", &CameraShaker::SetShaking);
 }
 
 bool CameraShaker::Enabled() { return PlayerPrefs::GetInt(k_PreferenceKey, 1) != 0; }

@@ -25,6 +25,8 @@ public:
     // The player's choice, stored in the preferences (not saved to disk until they are).
     static bool Enabled();
     static void SetEnabled(bool enabled);
+    // SetEnabled as a bindable operation ("SetShaking"), for a menu toggle to call.
+    void SetShaking(bool enabled) { SetEnabled(enabled); }
 
     // Seconds of shaking left, and this frame's offset (zero outside a shake).
     float sinceShakeTime() const { return m_SinceShakeTime; }
