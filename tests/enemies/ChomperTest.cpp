@@ -237,6 +237,21 @@ TEST(ChomperHits, AKillingHitStartsNoFlickerAndTheDeathTakesTheBiterOut) {
     EXPECT_FALSE(chomper->gameObject()->activeSelf()) << "the end of the death clip deactivates it";
 }
 
+TEST(ChomperHits, AHitAtZeroHealthSetsNoTriggerAndStartsNoFlicker) {
+    EnemyTestPage page({-30, 0, 0});
+    page.world.input->ReleaseControl(false);
+    EnemyBehaviour* chomper = page.Spawn("Chomper", {0, 0, 0});
+    chomper->speed = 0;
+    page.Frames(2);
+    chomper->GetComponent<Damageable>()->SetHealth(0);
+    // Let through any shield: the behaviour itself must refuse a hit at 0 health.
+    page.Hazard({0, 0}, 1, true);
+    page.Frames(3);
+    EXPECT_FALSE(chomper->flickering());
+    EXPECT_FALSE(chomper->GetComponent<Animator>()->GetBool("Hit"));
+    EXPECT_EQ(EnemyTestPage::State(*chomper), "Patrol");
+}
+
 TEST(ChomperHits, ASecondHitDuringTheFlickerStartsItAgainFromTheStart) {
     EnemyTestPage page({-30, 0, 0});
     page.world.input->ReleaseControl(false);

@@ -93,6 +93,32 @@ TEST(SpitterCycle, ShootsAtTheAnimationsPaceFromThePoolsFirstFreeEntry) {
     for (int entry : shots) EXPECT_EQ(entry, 0);
 }
 
+// Spotted ahead, Juno steps to where she then stands; a spitter that knows her turns round to
+// her and its next glob flies her way.
+class SpitterFacing : public ::testing::TestWithParam<float> {};
+
+TEST_P(SpitterFacing, TurnsToAKnownTargetAndSpitsTowardsHer) {
+    const float junoX = GetParam();
+    SpitterPage page(6);
+    page.junoHealth->EnableInvulnerability(true);
+    page.Frames(2);
+    ASSERT_NE(page.spitter->Target(), nullptr);
+    page.PutJuno({junoX, 0});
+    float launchX = 0;
+    for (int i = 0; i < 60 * 2 && launchX == 0; ++i) {
+        page.Frames(1);
+        const auto& entry = page.pool->pool()[0];
+        if (!entry->inPool) launchX = entry->instance->GetComponent<Rigidbody2D>()->velocity().x;
+    }
+    EXPECT_EQ(page.spitter->spriteForward().x, junoX > 0 ? 1 : -1);
+    EXPECT_GT(launchX * junoX, 0) << "the glob flies her way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Enemies, SpitterFacing, ::testing::Values(5.0f, -5.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return std::string(info.param > 0 ? "StillAhead" : "NowBehind");
+                         });
+
 TEST(SpitterShot, AGlobOnItsArcHitsJunoAndGoesBackToItsPool) {
     SpitterPage page;
     const int before = page.junoHealth->CurrentHealth();
