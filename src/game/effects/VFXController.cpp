@@ -33,14 +33,17 @@ void to_json(nlohmann::json& j, const VFX& vfx) {
 }
 
 void from_json(const nlohmann::json& j, VFX& vfx) {
-    FieldCodec<TemplateHandle>::Read(vfx.vfxTemplate, j.at("template"), NoPaths{});
+    if (!j.is_object() || !j.contains("template")) throw FieldError{"an effect needs a \"template\""};
+    FieldCodec<TemplateHandle>::Read(vfx.vfxTemplate, j["template"], NoPaths{});
     vfx.lifetime = j.value("lifetime", 1.0f);
     if (!std::isfinite(vfx.lifetime) || vfx.lifetime < 0) throw FieldError{"lifetime must be 0 or more seconds"};
     vfx.vfxOverride.clear();
     for (const nlohmann::json& o : j.value("overrides", nlohmann::json::array())) {
+        if (!o.is_object() || !o.contains("tile") || !o["tile"].is_string() || !o.contains("template"))
+            throw FieldError{"an override needs a \"tile\" (a surface name) and a \"template\""};
         VFXOverride entry;
-        entry.tile = o.at("tile").get<std::string>();
-        FieldCodec<TemplateHandle>::Read(entry.vfxTemplate, o.at("template"), NoPaths{});
+        entry.tile = o["tile"].get<std::string>();
+        FieldCodec<TemplateHandle>::Read(entry.vfxTemplate, o["template"], NoPaths{});
         vfx.vfxOverride.push_back(std::move(entry));
     }
 }
@@ -64,8 +67,13 @@ bool VFXController::Later<T>::operator()(const T& a, const T& b) const {
 
 VFXController* VFXController::Instance() {
     return RunSingleton::Find(s_Instance, []() -> VFXController* {
+        // A template that failed (its error is logged) fails again: one report per run, not one
+        // per footstep.
+        if (s_TemplateFailed) return nullptr;
         GameObject* go = Instantiate(Template::Load("VFXController"));
-        return go ? go->GetComponent<VFXController>() : nullptr;
+        VFXController* made = go ? go->GetComponent<VFXController>() : nullptr;
+        s_TemplateFailed = made == nullptr;
+        return made;
     });
 }
 

@@ -56,7 +56,8 @@ public:
     static constexpr int k_PoolSize = 2;
 
     // The controller: the stored one, else the first in the loaded scenes, else one made from the
-    // template "VFXController"; null when that cannot be made. Needs a running engine.
+    // template "VFXController"; null when that cannot be made (then for the rest of the run).
+    // Needs a running engine.
     static VFXController* Instance();
     // The string hash effects are registered and looked up by.
     static int StringToHash(std::string_view name);
@@ -100,6 +101,7 @@ private:
     void CreateInstance(const VFX& vfx, Vector3 position, bool flip, Transform* parent, std::string_view tile);
 
     static inline Ref<VFXController> s_Instance;
+    static inline bool s_TemplateFailed = false;
     std::map<int, VFX*> m_FxPools;
     // A heap, earliest expiry on top, walked whole each frame for the followers.
     std::vector<Running> m_RunningFx;
