@@ -1,5 +1,7 @@
 #include "player/PlayerCharacter.h"
 
+#include "effects/CameraShaker.h"
+#include "effects/VFXController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -111,6 +113,7 @@ void PlayerCharacter::PlaceAfterPassage(Vector3 position) {
 
 void PlayerCharacter::OnLanding() {
     if (landingAudioPlayer) landingAudioPlayer->PlayRandomSound(m_CurrentSurface);
+    if (m_MoveVector.y < -k_HeavyLandingSpeed) CameraShaker::Shake(0.1f, 0.2f);
 }
 
 void PlayerCharacter::OnHurtPost() {
@@ -122,6 +125,8 @@ void PlayerCharacter::SetChekpoint(Checkpoint* checkpoint) { m_LastCheckpoint = 
 void PlayerCharacter::PlayFootstep() {
     PlayerCharacterBase::PlayFootstep();
     if (footstepAudioPlayer) footstepAudioPlayer->PlayRandomSound(m_CurrentSurface);
+    if (VFXController* vfx = VFXController::Instance())
+        vfx->Trigger("DustPuff", transform()->position(), 0, GetFacing() < 0, nullptr, m_CurrentSurface);
 }
 
 // -- pause --

@@ -70,6 +70,9 @@ public:
     void BasicAim();
 
 private:
+    // A landing faster than this (units/s) shakes the camera: a jump's own landing, about 22,
+    // does not; a drop of seven units or more does.
+    static constexpr float k_HeavyLandingSpeed = 26.0f;
     static constexpr float k_AimDelay = 0.2f;
 
     // -- camera follow --

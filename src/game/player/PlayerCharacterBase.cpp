@@ -1,5 +1,6 @@
 #include "player/PlayerCharacterBase.h"
 
+#include "effects/SurfaceMarker.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -197,10 +198,12 @@ void PlayerCharacterBase::FindCurrentSurface() {
     const auto& ground = m_CharacterController2D->GroundColliders();
     Collider2D* collider = ground[0] ? ground[0].get() : ground[1].get();
     if (!collider) return;
-    // A tilemap collider knows the tile of each cell; other ground has no surface of its own.
+    // A tilemap collider knows the tile of each cell; other ground may carry a marker.
     if (const Tilemap* map = collider->GetComponent<Tilemap>()) {
         const Vector2 probe = Vector2(m_Transform->position()) + Vector2{0, -0.4f};
         if (const Tile* tile = map->GetTile(map->WorldToCell(probe))) m_CurrentSurface = tile;
+    } else if (const SurfaceMarker* marker = collider->GetComponent<SurfaceMarker>()) {
+        m_CurrentSurface = &marker->tile();
     }
 }
 

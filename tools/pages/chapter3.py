@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Writes the enemy pages Page3_1 to Page3_3 of chapter 3 ("Watercolour Wash") as Tiled maps.
+
+Run from anywhere: python3 tools/pages/chapter3.py. The pages land in assets/scenes/; a rerun
+overwrites them. Units as in chapter1.py: one tile is one unit, (0, 0) the bottom-left corner.
+"""
+
+import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from chapter1 import GRASS, METAL, STONE, STONE_DARK, WOOD, Page  # noqa: E402
+
+
+def prop(name, kind, value):
+    return {"name": name, "type": kind, "value": value}
+
+
+def no_portals(p, extra):
+    """The floor, the side walls and the pen's walls take no portals: these pages are about
+    getting past enemies on foot."""
+    p.rect("FloorNoPortals", "NoPortalZone", 0, 0, p.w, 2.3)
+    p.rect("LeftWallNoPortals", "NoPortalZone", 0, 0, 1.3, p.h)
+    p.rect("RightWallNoPortals", "NoPortalZone", p.w - 1.3, 0, p.w, p.h)
+    for i, (x0, y0, x1, y1) in enumerate(extra):
+        p.rect(f"PenWall{i + 1}NoPortals", "NoPortalZone", x0, y0, x1, y1)
+
+
+def page3_1():
+    """Wet on Wet: the first biter patrols a pen on the way to the exit.
+
+    The pen's low walls keep it in; a running jump carries Juno over the pen and the biter,
+    while a walk through the pen costs a bite.
+    """
+    p = Page(32, 14)
+    p.frame()
+    p.fill(0, 0, 32, 2, STONE_DARK)          # floor, top at y = 2
+    p.fill(1, 1, 31, 2, GRASS)
+    p.fill(13, 2, 14, 3, STONE)              # the pen's low walls, 1 high
+    p.fill(19, 2, 20, 3, STONE)
+    p.point("Juno", "Juno", 3, 2)
+    p.point("PlayerInput", "PlayerInput", 1, 12)
+    p.point("Biter", "Chomper", 16.5, 2)["properties"] = [prop("EnemyBehaviour.speed", "float", 1.5)]
+    no_portals(p, [(12.7, 2, 14.3, 3.3), (18.7, 2, 20.3, 3.3)])
+    p.exit(26, 2, 31, 5, "Page3_2")
+    p.start(3, 2)
+    p.write("Page3_1")
+
+
+def page3_2():
+    """Bleeding Edges: a spawner keeps two biters in the pen before the exit, five in all.
+
+    The biters turn short of the pen's walls, just onto the thorns there, so each dies within
+    a few seconds and comes back four seconds later. Juno crosses in two running jumps, over
+    the first thorns into the pen and over the second thorns and the far wall, while it is
+    empty.
+    """
+    p = Page(36, 14)
+    p.frame()
+    p.fill(0, 0, 36, 2, STONE_DARK)
+    p.fill(1, 1, 35, 2, GRASS)
+    p.fill(12, 2, 13, 3, STONE)
+    p.fill(25, 2, 26, 3, STONE)
+    p.point("Juno", "Juno", 3, 2)
+    p.point("PlayerInput", "PlayerInput", 1, 12)
+    p.point("Spawner", "EnemySpawner", 19, 2)["properties"] = [
+        prop("EnemySpawner.totalEnemiesToBeSpawned", "int", 5),
+        prop("EnemySpawner.concurrentEnemiesToBeSpawned", "int", 2),
+        prop("EnemySpawner.spawnArea", "float", 6),
+        prop("EnemySpawner.spawnDelay", "float", 3)]
+    p.point("Thorns1", "Thorns", 15.5, 2)
+    p.point("Thorns2", "Thorns", 22.5, 2)
+    no_portals(p, [(11.7, 2, 13.3, 3.3), (24.7, 2, 26.3, 3.3)])
+    p.exit(30, 2, 35, 5, "Page3_3")
+    p.start(3, 2)
+    p.write("Page3_2")
+
+
+def page3_3():
+    """Rinse (the guard): a biter guards a low tunnel to the exit, and its bite sends Juno back.
+
+    The tunnel is too low to jump the guard. Juno puts the main portal in the tunnel floor
+    where the guard walks and the secondary in the spike pit behind her start: the guard walks
+    into the floor portal and ends in the pit. Then she moves the main portal out of her way,
+    onto the wall behind her, and walks to the exit.
+    """
+    p = Page(34, 14)
+    p.frame()
+    p.fill(0, 0, 34, 3, STONE_DARK)          # floor, top at y = 3
+    p.fill(5, 2, 33, 3, GRASS)
+    p.fill(1, 1, 5, 3, 0)                    # the spike pit, floor at y = 1
+    p.fill(1, 0, 5, 1, GRASS)
+    p.fill(13, 3, 28, 4, WOOD)               # the raised tunnel floor, top at y = 4
+    p.fill(15, 6, 26, 14, STONE)             # the tunnel's roof: 2 high inside
+    p.point("Juno", "Juno", 8, 3)
+    p.point("PlayerInput", "PlayerInput", 1, 12)
+    p.point("Guard", "Chomper", 20, 4)["properties"] = [
+        prop("EnemyBehaviour.speed", "float", 1.5),
+        prop("BodyHit/Damager.forceRespawn", "bool", True),
+        prop("MeleeHit/Damager.forceRespawn", "bool", True)]
+    p.point("Spikes1", "SpikePit", 2.5, 1)
+    p.point("Spikes2", "SpikePit", 3.5, 1)
+    p.rect("RoofNoPortals", "NoPortalZone", 15, 5.5, 26, 14)
+    p.rect("ExitSideNoPortals", "NoPortalZone", 26, 0, 34, 14)
+    p.exit(29, 3, 33, 6, "Page3_4")
+    p.start(8, 3)
+    p.write("Page3_3")
+
+
+if __name__ == "__main__":
+    page3_1()
+    page3_2()
+    page3_3()
