@@ -3,10 +3,13 @@
 // chapter's first page does not exist yet), whose own button starts the first page again.
 // The continue point is never left on the end screen.
 
+#include "engine/core/Resources.h"
 #include "support/RunFolio.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -56,13 +59,19 @@ constexpr const char* k_NextThenPlayAgain =
     "dump prefs CurrentLevel\n";
 
 TEST(GameWon, NextAfterTheLastBuiltPageEndsOnTheEndScreenWhichStartsTheFirstPageAgain) {
-    const FolioRun run = RunFolio(Scenario("tests/scenarios/page1_5_solution.scn") + k_NextThenPlayAgain);
+    // The game's pages as if chapter 1 were all there is: Page1_5's exit leads to a page not
+    // drawn yet.
+    folio::testsupport::TempDir assets;
+    std::filesystem::copy(folio::Resources::Root(), assets.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(assets.path() / "scenes/Page2_1.tmj");
+    const FolioRun run = RunFolio(Scenario("tests/scenarios/page1_5_solution.scn") + k_NextThenPlayAgain,
+                                  "--assets " + assets.path().string());
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.Dump("UILevelPass", "LevelPassController.starCount"), 3) << "the solution passes the page";
 
     EXPECT_TRUE(Logged(run, "Error", "Page2_1")) << "the missing page is named";
     EXPECT_EQ(run.Dump("GameWon", "active"), true);
-    EXPECT_EQ(run.Dump("SceneController", "SceneController.m_CurrentZoneScene"), "Page1_1");
+    EXPECT_EQ(run.Dump("SceneController", "SceneController.m_CurrentZoneScene"), "Tutorial1") << "the first page";
     EXPECT_EQ(run.Dump("Juno", "active"), true);
     const std::vector<nlohmann::json> continuePoints = Prefs(run, "CurrentLevel");
     ASSERT_EQ(continuePoints.size(), 2u);
