@@ -182,6 +182,7 @@ TEST(Tutorial, APromptMovesToItsGesturesAnchor) {
         (finger->*c.play)();
         page.Frames(2);
         EXPECT_EQ(prompt->transform()->parent(), finger->holders[static_cast<size_t>(c.anchor)].get()) << c.shown;
+        EXPECT_FLOAT_EQ(prompt->transform()->position().x, static_cast<float>(c.anchor)) << "shown at its anchor";
         EXPECT_EQ(animator->GetInt("state"), c.state) << c.shown;
         EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).fullPath, c.shown);
     }

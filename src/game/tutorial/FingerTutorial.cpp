@@ -41,8 +41,12 @@ void FingerTutorial::Update() {
 }
 
 void FingerTutorial::Play(int holder, int state) {
+    // Onto the anchor itself: the prompt's clips only change its picture, not its place.
     if (holder < static_cast<int>(holders.size()))
-        if (Transform* anchor = holders[static_cast<size_t>(holder)].get()) transform()->SetParent(anchor, true);
+        if (Transform* anchor = holders[static_cast<size_t>(holder)].get()) {
+            transform()->SetParent(anchor, true);
+            transform()->SetLocalPosition(Vector3::zero());
+        }
     if (Animator* a = animator.get()) a->SetInt(k_StateHash, state);
 }
 

@@ -42,7 +42,7 @@ public:
     void Update() override;
 
 private:
-    // Onto anchor `holder` (keeping its place in the world) with gesture `state`.
+    // To anchor `holder`, as its child, showing gesture `state`.
     void Play(int holder, int state);
 };
 
