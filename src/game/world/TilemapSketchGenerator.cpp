@@ -199,6 +199,10 @@ void TilemapSketchGenerator::RebuildCollision(const std::vector<int>& outer) {
     std::vector<std::vector<int>> fills;
     for (int i : outer) fills.push_back(TriangulateOutline(tilemaps[i]));
     std::vector<bool> solid;
+    // Empty cells that an outline closes in become solid, and everything in them is left inside
+    // the ground: a designer who drew a closed room hears of it.
+    int filled = 0;
+    int lowX = map->width(), lowY = map->height(), highX = -1, highY = -1;
     for (int y = 0; y < map->height(); ++y)
         for (int x = 0; x < map->width(); ++x) {
             const Vector2 centre = map->CellCenterLocal({x, y});
@@ -206,7 +210,19 @@ void TilemapSketchGenerator::RebuildCollision(const std::vector<int>& outer) {
             for (size_t k = 0; k < outer.size() && !inside; ++k)
                 inside = InsideFill(tilemaps[outer[k]], fills[k], centre);
             solid.push_back(inside);
+            if (inside && !map->IsSolid(x, y)) {
+                ++filled;
+                lowX = std::min(lowX, x);
+                lowY = std::min(lowY, y);
+                highX = std::max(highX, x);
+                highY = std::max(highY, y);
+            }
         }
+    if (filled > 0)
+        Debug::LogWarning("The tilemap '" + tilemapObject->name() + "' closes in " + std::to_string(filled) +
+                          " empty cells between cells (" + std::to_string(lowX) + ", " + std::to_string(lowY) +
+                          ") and (" + std::to_string(highX) + ", " + std::to_string(highY) +
+                          "): they become solid ground. Leave an opening to keep a room open.");
     tiles->SetEnabled(false);
     tilemapObject->AddComponent<TilemapCollider2D>()->SetTiles(map->origin(), map->cellSize(), map->width(),
                                                                map->height(), std::move(solid));

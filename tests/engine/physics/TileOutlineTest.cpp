@@ -112,5 +112,13 @@ TEST_F(TileOutline, TheGridComesFromTheTilemapComponent) {
     EXPECT_EQ(Physics2D::Raycast({0.5f, 5}, Vector2::down(), 10).collider, tiles);
 }
 
+// A room walled in on every side: what falls inside lands on the hole's floor and stays there.
+TEST_F(TileOutline, ABodyInsideAClosedRoomRestsOnItsFloor) {
+    Tiles({0, 0}, {"########", "#......#", "#......#", "#......#", "########"});
+    BoxCollider2D* crate = Box("Crate", {4, 2.5f}, {1, 1}, RigidbodyType2D::Dynamic);
+    Step(100);
+    EXPECT_NEAR(crate->transform()->position().y, 1.5f, 0.02f) << "on the floor at y = 1";
+}
+
 }  // namespace
 }  // namespace folio
