@@ -97,7 +97,12 @@ private:
     bool m_enabledCalled = false;  // OnEnable ran and OnDisable has not yet
     int m_updateSlot = -1;         // index in the engine's update list, -1 when not listed
     int m_updateOrder = 0;         // the update list it is in (its type's update order)
+    bool m_drawsGui = false;       // its type overrides OnGUI: in the engine's GuiRegistry while enabled
 };
+
+// Whether components of type T draw immediate-mode panels, that is, T overrides OnGUI.
+template <class T>
+inline constexpr bool k_DrawsGui = !std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>;
 
 }  // namespace folio
 

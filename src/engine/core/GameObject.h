@@ -45,6 +45,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        raw->m_drawsGui = k_DrawsGui<T>;
         AttachComponent(std::move(c));
         return raw;
     }

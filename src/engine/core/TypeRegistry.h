@@ -104,6 +104,8 @@ struct TypeInfo {
     // started). Unset means the base's order, and UpdateOrders::k_Default without one.
     // Unregistered component types run at k_Default.
     std::optional<int> updateOrder;
+    // The type overrides OnGUI (see k_DrawsGui); set by the registration.
+    bool drawsGui = false;
 
     // Own first, then inherited.
     const FieldInfo* FindField(std::string_view field) const;
