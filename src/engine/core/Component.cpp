@@ -9,7 +9,7 @@ namespace folio {
 
 Component::~Component() {
     // Normally taken out as it was disabled; this covers a component freed without that.
-    if (m_drawsGui && Engine::Exists()) Engine::Instance().Disabled(this);
+    if ((m_hooks & ComponentHooks::k_Gui) && Engine::Exists()) Engine::Instance().Disabled(this);
 }
 
 Transform* Component::transform() const { return m_gameObject->transform(); }

@@ -154,11 +154,11 @@ void Engine::CompactUpdateLists() {
 }
 
 void Engine::Enabling(Component* c) {
-    if (c->m_drawsGui) m_gui->Add(*c);
+    if (c->m_hooks & ComponentHooks::k_Gui) m_gui->Add(*c);
 }
 
 void Engine::Disabled(Component* c) {
-    if (c->m_drawsGui) m_gui->Remove(*c);
+    if (c->m_hooks & ComponentHooks::k_Gui) m_gui->Remove(*c);
 }
 
 void Engine::QueueStart(Component* c) { m_pendingStart.emplace_back(c); }

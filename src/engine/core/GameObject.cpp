@@ -93,8 +93,10 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     const Engine::DispatchScope scope;
     Component* c = component.get();
     c->m_gameObject = this;
-    if (!c->m_drawsGui)
-        if (const TypeInfo* type = c->typeInfo()) c->m_drawsGui = type->drawsGui;  // made by its type's factory
+    if (c->m_hooks == ComponentHooks::k_All)
+        if (const TypeInfo* type = c->typeInfo())
+            c->m_hooks = type->hooks & ComponentHooks::k_All;  // made by its type's factory
+    m_componentHooks |= c->m_hooks;
     m_components.push_back(std::move(component));
     if (m_activeInHierarchy) {
         c->m_awoken = true;

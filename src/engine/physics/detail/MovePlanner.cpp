@@ -216,6 +216,23 @@ std::vector<MovePlanner::Obstacle> MovePlanner::Gather(const b2Body& body, const
     return obstacles;
 }
 
+namespace {
+// Whether a cast of the shape in `moverBox` by `translation` can report a hit on the shape in
+// `obstacleBox`: false only when the boxes (which hold the surfaces) stay apart by more than the
+// skin all along the move, and by enough that the cast's conservative advancement would step
+// past the end within its iterations (each step covers at least the gap left over the skin,
+// divided by the length of the move). Such a cast ends without a hit, so skipping it changes
+// nothing.
+bool CastCanHit(const b2AABB& moverBox, b2Vec2 translation, const b2AABB& obstacleBox) {
+    const float margin = physics::k_MoveSkin + physics::k_CastTolerance +
+                         2.0f * translation.Length() / static_cast<float>(physics::k_MaxCastIterations) + 1e-4f;
+    b2AABB swept = moverBox;
+    swept.lowerBound = b2Min(moverBox.lowerBound, moverBox.lowerBound + translation) - b2Vec2(margin, margin);
+    swept.upperBound = b2Max(moverBox.upperBound, moverBox.upperBound + translation) + b2Vec2(margin, margin);
+    return b2TestOverlap(swept, obstacleBox);
+}
+}  // namespace
+
 // The first surface the remaining move meets, nearest first; ties go to the one it runs into
 // most directly, then to the lower instance id.
 MovePlanner::Hit MovePlanner::FirstHit(const std::vector<b2Fixture*>& movers, const std::vector<Obstacle>& obstacles,
@@ -227,12 +244,14 @@ MovePlanner::Hit MovePlanner::FirstHit(const std::vector<b2Fixture*>& movers, co
         Collider2D* cm = ColliderOf(m);
         const b2Shape& sm = *m->GetShape();
         for (int mc = 0; mc < sm.GetChildCount(); ++mc) {
+            const b2AABB moverBox = ChildBox(sm, mc, xfM);
             for (const Obstacle& o : obstacles) {
                 if (!m_contacts.Collides(cm, o.collider)) continue;
                 const b2Vec2 rel = remaining - (1 - tau) * o.motion;
                 b2Transform xfO = o.fixture->GetBody()->GetTransform();
                 xfO.p += tau * o.motion;
                 const b2Shape& so = *o.fixture->GetShape();
+                if (!CastCanHit(moverBox, rel, ChildBox(so, o.child, xfO))) continue;
                 const CastResult r = CastShape(sm, mc, xfM, so, o.child, xfO, rel, physics::k_MoveSkin);
                 if (!r.hit || r.startOverlap) continue;
                 const float approach = -b2Dot(rel, r.normal);
