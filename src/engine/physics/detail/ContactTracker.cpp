@@ -171,19 +171,20 @@ void ContactTracker::CollectKinematicTouches(const std::vector<Rigidbody2D*>& bo
             const b2Shape* sa = f->GetShape();
             for (int ia = 0; ia < sa->GetChildCount(); ++ia) {
                 m_candidates.clear();
-                QueryFixtures(m_world, f->GetAABB(ia), m_candidates);
-                for (b2Fixture* g : m_candidates) {
+                QueryChildren(m_world, f->GetAABB(ia), m_candidates);
+                ForEachFixtureOf(m_candidates, [&](b2Fixture& candidate, auto first, auto end) {
+                    b2Fixture* g = &candidate;
                     b2Body* other = g->GetBody();
-                    if (other == body || other->GetType() == b2_dynamicBody) continue;  // Box2D's own
+                    if (other == body || other->GetType() == b2_dynamicBody) return;  // Box2D's own
                     auto* orb = reinterpret_cast<Rigidbody2D*>(other->GetUserData().pointer);
                     if (other->GetType() == b2_kinematicBody && orb && orb->GetInstanceID() < rb->GetInstanceID())
-                        continue;  // that body's pass finds the pair
+                        return;  // that body's pass finds the pair
                     Collider2D* cb = ColliderOf(g);
-                    if (!Collides(ca, cb)) continue;
+                    if (!Collides(ca, cb)) return;
                     const bool sensor = f->IsSensor() || g->IsSensor();
                     const bool full = rb->m_fullKinematicContacts || (orb && orb->m_fullKinematicContacts);
-                    if (!sensor && !full) continue;
-                    ForEachChildIn(*g, f->GetAABB(ia), [&](int ib) {
+                    if (!sensor && !full) return;
+                    ForEachChildIn(first, end, f->GetAABB(ia), [&](int ib) {
                         const b2Shape* sb = g->GetShape();
                         if (sensor) {
                             if (b2TestOverlap(sa, ia, sb, ib, body->GetTransform(), other->GetTransform()))
@@ -214,7 +215,7 @@ void ContactTracker::CollectKinematicTouches(const std::vector<Rigidbody2D*>& bo
                         AddTouch(touches, ca, cb, false, &wm, count);
                         return true;
                     });
-                }
+                });
             }
         }
     }

@@ -196,23 +196,31 @@ std::vector<MovePlanner::Obstacle> MovePlanner::Gather(const b2Body& body, const
     reach.lowerBound = b2Min(reach.lowerBound, reach.lowerBound + d) - b2Vec2(margin, margin);
     reach.upperBound = b2Max(reach.upperBound, reach.upperBound + d) + b2Vec2(margin, margin);
 
-    std::vector<b2Fixture*> found;
-    QueryFixtures(m_world, reach, found);
+    std::vector<FixtureChild> found;
+    QueryChildren(m_world, reach, found);
     std::vector<Obstacle> obstacles;
-    for (b2Fixture* f : found) {
-        if (f->GetBody() == &body || f->IsSensor()) continue;
+    ForEachFixtureOf(found, [&](b2Fixture& fixture, auto first, auto end) {
+        b2Fixture* f = &fixture;
+        if (f->GetBody() == &body || f->IsSensor()) return;
         Collider2D* c = ColliderOf(f);
         const b2Vec2 motion = PlannedMotionOf(*f->GetBody());
         const bool oneWay = c->HasPlatformEffector();
         const b2Shape& shape = *f->GetShape();
-        for (int child = 0; child < shape.GetChildCount(); ++child) {
+        const auto consider = [&](int child) {
             b2Transform xf = f->GetBody()->GetTransform();
             b2AABB box = ChildBox(shape, child, xf);
             xf.p += motion;
             box.Combine(ChildBox(shape, child, xf));
             if (b2TestOverlap(reach, box)) obstacles.push_back({f, child, c, motion, oneWay});
+        };
+        // Standing still, a child meets the reach only where the broad phase found it; moving,
+        // it may come into the reach from anywhere.
+        if (motion.x == 0 && motion.y == 0) {
+            for (auto it = first; it != end; ++it) consider(it->child);
+        } else {
+            for (int child = 0; child < shape.GetChildCount(); ++child) consider(child);
         }
-    }
+    });
     return obstacles;
 }
 
