@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <cstddef>
 
@@ -110,7 +111,18 @@ bool Renderer2D::SaveScreenshot(const std::filesystem::path& file) const {
         auto* pixels = static_cast<uint8_t*>(shot->pixels);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) pixels[y * shot->pitch + x * 4 + 3] = 255;
-        ok = IMG_SavePNG(shot, file.c_str()) == 0;
+        // libpng's fast setting rather than SDL_image's default compression: the game waits
+        // while a screenshot is written, and at the default level that took 120 ms, most of a
+        // start-up to its first frame; the file comes out about a quarter larger.
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = static_cast<png_uint_32>(w);
+        image.height = static_cast<png_uint_32>(h);
+        image.format = PNG_FORMAT_RGBA;  // the bytes of SDL_PIXELFORMAT_ABGR8888
+        image.flags = PNG_IMAGE_FLAG_FAST;
+        ok = png_image_write_to_file(&image, file.c_str(), 0, shot->pixels, shot->pitch, nullptr) != 0;
+        if (!ok) SDL_SetError("%s", image.message);
+        png_image_free(&image);
     }
     if (!ok) Debug::LogWarning("Screenshot '" + file.string() + "' could not be written: " + SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
