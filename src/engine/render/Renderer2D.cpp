@@ -34,19 +34,44 @@ Renderer2D::Renderer2D(SDL_Renderer* renderer) : m_renderer(renderer) {
 }
 
 Renderer2D::~Renderer2D() {
+    for (auto& [name, decoding] : m_decoding)
+        if (decoding.image.valid())
+            if (SDL_Surface* surface = decoding.image.get().surface) SDL_FreeSurface(surface);
     for (auto& [name, texture] : m_textures) DestroyTexture(*texture);
+}
+
+Renderer2D::Decoded Renderer2D::Decode(const std::filesystem::path& file) {
+    SDL_Surface* surface = IMG_Load(file.c_str());
+    return {surface, surface ? std::string() : std::string(IMG_GetError())};
+}
+
+void Renderer2D::Prefetch(std::string_view resourceName) {
+    if (m_textures.contains(resourceName) || m_failed.contains(resourceName) || m_decoding.contains(resourceName))
+        return;
+    Decoding& d = m_decoding[std::string(resourceName)];
+    d.file = Resources::Resolve(resourceName);
+    if (d.file) d.image = std::async(std::launch::async, [file = *d.file] { return Decode(file); });
 }
 
 const Texture* Renderer2D::GetTexture(std::string_view resourceName) {
     if (auto it = m_textures.find(resourceName); it != m_textures.end()) return it->second.get();
     if (m_failed.contains(resourceName)) return nullptr;
     const std::string name(resourceName);
-    const auto file = Resources::Resolve(name);
-    SDL_Surface* surface = file ? IMG_Load(file->c_str()) : nullptr;
+    std::optional<std::filesystem::path> file;
+    Decoded decoded;
+    if (auto pending = m_decoding.find(resourceName); pending != m_decoding.end()) {
+        file = pending->second.file;
+        if (pending->second.image.valid()) decoded = pending->second.image.get();
+        m_decoding.erase(pending);
+    } else {
+        file = Resources::Resolve(name);
+        if (file) decoded = Decode(*file);
+    }
+    SDL_Surface* surface = decoded.surface;
     if (!surface) {
         m_failed.insert(name);
         Debug::LogWarning("Image '" + name + "' could not be loaded" +
-                          (file ? std::string(": ") + IMG_GetError() : std::string(": no such file in the assets")) +
+                          (file ? ": " + decoded.error : std::string(": no such file in the assets")) +
                           "; what uses it is not drawn");
         return nullptr;
     }
@@ -56,6 +81,11 @@ const Texture* Renderer2D::GetTexture(std::string_view resourceName) {
 }
 
 const Texture* Renderer2D::AddTexture(std::string_view name, SDL_Surface* surface) {
+    if (auto pending = m_decoding.find(name); pending != m_decoding.end()) {
+        if (pending->second.image.valid())
+            if (SDL_Surface* decoded = pending->second.image.get().surface) SDL_FreeSurface(decoded);
+        m_decoding.erase(pending);
+    }
     SDL_Texture* handle = SDL_CreateTextureFromSurface(m_renderer, surface);
     if (!handle) {
         Debug::LogWarning("Image '" + std::string(name) + "' could not be made a texture: " + SDL_GetError());
@@ -103,9 +133,10 @@ void Renderer2D::Draw(const std::vector<Batch>& batches) {
 
 bool Renderer2D::SaveScreenshot(const std::filesystem::path& file) const {
     const int w = outputWidth(), h = outputHeight();
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    // In the order the window's renderers keep their pixels, so reading them back converts nothing.
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     bool ok =
-        shot && SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch) == 0;
+        shot && SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     if (ok) {
         // The back buffer's alpha is whatever blending left there; a screenshot is opaque.
         auto* pixels = static_cast<uint8_t*>(shot->pixels);
@@ -118,7 +149,7 @@ bool Renderer2D::SaveScreenshot(const std::filesystem::path& file) const {
         image.version = PNG_IMAGE_VERSION;
         image.width = static_cast<png_uint_32>(w);
         image.height = static_cast<png_uint_32>(h);
-        image.format = PNG_FORMAT_RGBA;  // the bytes of SDL_PIXELFORMAT_ABGR8888
+        image.format = PNG_FORMAT_BGRA;  // the bytes of SDL_PIXELFORMAT_ARGB8888
         image.flags = PNG_IMAGE_FLAG_FAST;
         ok = png_image_write_to_file(&image, file.c_str(), 0, shot->pixels, shot->pitch, nullptr) != 0;
         if (!ok) SDL_SetError("%s", image.message);
