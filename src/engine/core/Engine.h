@@ -166,13 +166,13 @@ private:
     std::vector<std::unique_ptr<EngineModule>> m_modules;
     // A number for each module type asked for, and what GetModule found for it.
     static size_t NextModuleSlot() {
-        static size_t next = 0;
-        return next++;
+        static size_t s_next = 0;
+        return s_next++;
     }
     template <class T>
     static size_t ModuleSlot() {
-        static const size_t slot = NextModuleSlot();
-        return slot;
+        static const size_t k_Slot = NextModuleSlot();
+        return k_Slot;
     }
     mutable std::vector<void*> m_moduleCache;
 

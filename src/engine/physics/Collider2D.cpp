@@ -44,8 +44,8 @@ GameObject* Collision2D::gameObject() const { return collider ? collider->gameOb
 Transform* Collision2D::transform() const { return collider ? collider->transform() : nullptr; }
 
 bool physics_detail::ColliderFrame::NearlyEquals(const ColliderFrame& o) const {
-    constexpr float e = 1e-5f;
-    auto near = [](float a, float b) { return std::fabs(a - b) <= e * std::max(1.0f, std::fabs(a)); };
+    constexpr float k_Tolerance = 1e-5f;
+    auto near = [](float a, float b) { return std::fabs(a - b) <= k_Tolerance * std::max(1.0f, std::fabs(a)); };
     return near(ox, o.ox) && near(oy, o.oy) && near(exx, o.exx) && near(exy, o.exy) && near(eyx, o.eyx) &&
            near(eyy, o.eyy);
 }
