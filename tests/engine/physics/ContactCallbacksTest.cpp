@@ -185,16 +185,20 @@ TEST_F(ContactCallbacks, EveryListenerIsCalledHoweverItWasAddedAndWhicheverHooks
     };
     const Case cases[] = {
         {"a trigger listener",
-         [](GameObject& ball, auto* lines) { ball.AddComponent<EntersTriggers>()->lines = lines; },
+         [](GameObject& ball, std::vector<std::string>* lines) { ball.AddComponent<EntersTriggers>()->lines = lines; },
          {"trigger Zone"}},
         {"a collision listener",
-         [](GameObject& ball, auto* lines) { ball.AddComponent<EntersCollisions>()->lines = lines; },
+         [](GameObject& ball, std::vector<std::string>* lines) {
+             ball.AddComponent<EntersCollisions>()->lines = lines;
+         },
          {"collision Wall"}},
         {"a listener by its base",
-         [](GameObject& ball, auto* lines) { ball.AddComponent<InheritsCollisions>()->lines = lines; },
+         [](GameObject& ball, std::vector<std::string>* lines) {
+             ball.AddComponent<InheritsCollisions>()->lines = lines;
+         },
          {"collision Wall"}},
         {"both, attached as plain components",
-         [](GameObject& ball, auto* lines) {
+         [](GameObject& ball, std::vector<std::string>* lines) {
              auto triggers = std::make_unique<EntersTriggers>();
              triggers->lines = lines;
              ball.AttachComponent(std::move(triggers));
@@ -204,7 +208,7 @@ TEST_F(ContactCallbacks, EveryListenerIsCalledHoweverItWasAddedAndWhicheverHooks
          },
          {"trigger Zone", "collision Wall"}},
         {"one added to the body's object by the collider's own listener",
-         [](GameObject& ball, auto* lines) {
+         [](GameObject& ball, std::vector<std::string>* lines) {
              GameObject* tip = GameObject::Create("Tip", ball.transform());
              tip->AddComponent<CircleCollider2D>()->SetRadius(0.1f);
              struct AddsAListener : Component {
