@@ -101,7 +101,12 @@ void Renderer2D::Prefetch(std::string_view resourceName) {
         return;
     Decoding& d = m_decoding[std::string(resourceName)];
     d.file = Resources::Resolve(resourceName);
-    if (d.file) d.image = std::async(std::launch::async, [file = *d.file] { return Decode(file); });
+    if (!d.file) return;
+    d.image = std::async(std::launch::async, [file = *d.file] {
+        Decoded decoded = Decode(file);
+        SDL_TLSCleanup();  // SDL's per-thread error text, which it frees itself only on threads it made
+        return decoded;
+    });
 }
 
 const Texture* Renderer2D::GetTexture(std::string_view resourceName) {

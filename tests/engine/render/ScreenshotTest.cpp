@@ -29,7 +29,7 @@ Color32 PixelOf(SDL_Surface* s, int x, int y) {
 TEST(Screenshot, TheFileHoldsWhatWasDrawnOpaqueAtTheTargetsSize) {
     SoftwareTarget target(48, 32);
     const Color32 paper{242, 238, 227, 255}, ink{20, 40, 200, 255};
-    target.renderer().BeginFrame(Color(paper.r / 255.0f, paper.g / 255.0f, paper.b / 255.0f, 1));
+    target.renderer().BeginFrame(Color{paper.r / 255.0f, paper.g / 255.0f, paper.b / 255.0f, 1});
     SDL_Renderer* sdl = target.renderer().sdl();
     SDL_SetRenderDrawColor(sdl, ink.r, ink.g, ink.b, 128);  // half covered: the back buffer's alpha is not opaque
     const SDL_Rect square{8, 4, 10, 10};
@@ -52,7 +52,7 @@ TEST(Screenshot, TheFileHoldsWhatWasDrawnOpaqueAtTheTargetsSize) {
 
 TEST(Screenshot, AFileThatCannotBeWrittenIsAWarningNamingIt) {
     SoftwareTarget target(8, 8);
-    target.renderer().BeginFrame(Color(1, 1, 1, 1));
+    target.renderer().BeginFrame(Color{1, 1, 1, 1});
     const testsupport::TempDir dir;
     const auto file = dir.path() / "no-such-folder" / "shot.png";
     testsupport::LogCapture log;

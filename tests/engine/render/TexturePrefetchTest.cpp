@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 namespace folio {
@@ -37,6 +38,8 @@ struct PrefetchCase {
     const char* name;
     bool prefetch;
 };
+
+void PrintTo(const PrefetchCase& c, std::ostream* os) { *os << c.name; }
 
 class TexturePrefetch : public ::testing::TestWithParam<PrefetchCase> {};
 
