@@ -120,8 +120,8 @@ bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
 }
 
 std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> cache;
-    return cache;
+    static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> s_cache;
+    return s_cache;
 }
 
 }  // namespace

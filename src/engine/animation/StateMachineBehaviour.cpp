@@ -7,8 +7,8 @@ namespace folio {
 namespace {
 // Function-local so that registrations from other files' static initialisers find it built.
 std::map<std::string, StateMachineBehaviourRegistry::Factory, std::less<>>& Factories() {
-    static std::map<std::string, StateMachineBehaviourRegistry::Factory, std::less<>> factories;
-    return factories;
+    static std::map<std::string, StateMachineBehaviourRegistry::Factory, std::less<>> s_factories;
+    return s_factories;
 }
 }  // namespace
 

@@ -12,8 +12,8 @@ namespace folio {
 
 namespace {
 std::unordered_map<std::string, std::shared_ptr<const AudioClip>>& Cache() {
-    static std::unordered_map<std::string, std::shared_ptr<const AudioClip>> cache;
-    return cache;
+    static std::unordered_map<std::string, std::shared_ptr<const AudioClip>> s_cache;
+    return s_cache;
 }
 }  // namespace
 

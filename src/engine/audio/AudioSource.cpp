@@ -31,37 +31,37 @@ AudioSource::Sounding AudioSource::Sound(const AudioClip& sound, float volumeSca
 }
 
 void AudioSource::Play() {
-    if (AudioModule* audio = AudioModule::Existing(); audio && m_Playing) audio->Stop(m_Main.voice);
+    if (AudioModule* audio = AudioModule::Existing(); audio && m_playing) audio->Stop(m_main.voice);
     // A clip with nothing to play (none, or missing) is over as soon as it starts.
-    m_Playing = clip && clip->loaded() && pitch > 0;
-    if (m_Playing) m_Main = Sound(*clip, 1, loop);
+    m_playing = clip && clip->loaded() && pitch > 0;
+    if (m_playing) m_main = Sound(*clip, 1, loop);
 }
 
 void AudioSource::PlayOneShot(const AudioClipHandle& oneShot, float volumeScale) {
     if (!oneShot || !oneShot->loaded() || pitch <= 0) return;
     PruneOneShots();
-    m_OneShots.push_back(Sound(*oneShot, volumeScale, false));
+    m_oneShots.push_back(Sound(*oneShot, volumeScale, false));
 }
 
 void AudioSource::Stop() {
     AudioModule* audio = AudioModule::Existing();
-    if (audio && m_Playing) audio->Stop(m_Main.voice);
+    if (audio && m_playing) audio->Stop(m_main.voice);
     if (audio)
-        for (const Sounding& s : m_OneShots) audio->Stop(s.voice);
-    m_Playing = false;
-    m_OneShots.clear();
+        for (const Sounding& s : m_oneShots) audio->Stop(s.voice);
+    m_playing = false;
+    m_oneShots.clear();
 }
 
-bool AudioSource::isPlaying() const { return m_Playing && Now() < m_Main.endTime; }
+bool AudioSource::isPlaying() const { return m_playing && Now() < m_main.endTime; }
 
 int AudioSource::oneShotCount() const {
     PruneOneShots();
-    return static_cast<int>(m_OneShots.size());
+    return static_cast<int>(m_oneShots.size());
 }
 
 void AudioSource::PruneOneShots() const {
     const double now = Now();
-    std::erase_if(m_OneShots, [now](const Sounding& s) { return now >= s.endTime; });
+    std::erase_if(m_oneShots, [now](const Sounding& s) { return now >= s.endTime; });
 }
 
 void AudioSource::OnEnable() {

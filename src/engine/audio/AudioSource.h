@@ -44,9 +44,9 @@ private:
     Sounding Sound(const AudioClip& sound, float volumeScale, bool looping) const;
     void PruneOneShots() const;
 
-    bool m_Playing = false;
-    Sounding m_Main{0, {}};
-    mutable std::vector<Sounding> m_OneShots;
+    bool m_playing = false;
+    Sounding m_main{0, {}};
+    mutable std::vector<Sounding> m_oneShots;
 };
 
 }  // namespace folio

@@ -7,7 +7,10 @@
 
 namespace folio {
 
-Component::~Component() = default;
+Component::~Component() {
+    // Normally taken out as it was disabled; this covers a component freed without that.
+    if ((m_hooks & ComponentHooks::k_Gui) && Engine::Exists()) Engine::Instance().Disabled(this);
+}
 
 Transform* Component::transform() const { return m_gameObject->transform(); }
 const std::string& Component::name() const { return m_gameObject->name(); }
@@ -29,6 +32,7 @@ void Component::SetEnabled(bool enabled) {
     const Engine::DispatchScope scope;
     if (enabled) {
         m_enabledCalled = true;
+        engine.Enabling(this);
         OnEnable();
         if (m_started) engine.ListForUpdates(this);
         else engine.QueueStart(this);
@@ -36,6 +40,7 @@ void Component::SetEnabled(bool enabled) {
         engine.UnlistForUpdates(this);
         if (m_enabledCalled) {
             m_enabledCalled = false;
+            engine.Disabled(this);
             OnDisable();
         }
     }

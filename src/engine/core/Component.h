@@ -18,6 +18,15 @@ class Collider2D;
 struct Collision2D;
 struct TypeInfo;
 
+// Hooks that are called only on components whose type overrides them (see k_HooksOf), so that a
+// pass reaches the few that listen.
+namespace ComponentHooks {
+inline constexpr unsigned k_Gui = 1;        // OnGUI
+inline constexpr unsigned k_Collision = 2;  // OnCollisionEnter2D, Stay, Exit
+inline constexpr unsigned k_Trigger = 4;    // OnTriggerEnter2D, Stay, Exit
+inline constexpr unsigned k_All = 7;
+}  // namespace ComponentHooks
+
 class Component : public Object {
 public:
     Component() = default;
@@ -38,6 +47,9 @@ public:
 
     // The registered type of this component, or null for an unregistered type.
     const TypeInfo* typeInfo() const;
+    // The ComponentHooks its type overrides; all of them for a component made where its type
+    // could not be seen (neither AddComponent<T> nor a registered type's factory).
+    unsigned hooks() const { return m_hooks; }
 
     template <class T>
     T* GetComponent() const;
@@ -94,10 +106,27 @@ private:
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
-    bool m_enabledCalled = false;  // OnEnable ran and OnDisable has not yet
-    int m_updateSlot = -1;         // index in the engine's update list, -1 when not listed
-    int m_updateOrder = 0;         // the update list it is in (its type's update order)
+    bool m_enabledCalled = false;              // OnEnable ran and OnDisable has not yet
+    int m_updateSlot = -1;                     // index in the engine's update list, -1 when not listed
+    int m_updateOrder = 0;                     // the update list it is in (its type's update order)
+    unsigned m_hooks = ComponentHooks::k_All;  // what its type overrides, all while unknown
 };
+
+// Which of those hooks T overrides; a component of T is called only for those. The engine lists
+// one with k_Gui in its GuiRegistry while it is enabled.
+template <class T>
+inline constexpr unsigned k_HooksOf =
+    (std::is_same_v<decltype(&T::OnGUI), void (Component::*)()> ? 0u : ComponentHooks::k_Gui) |
+    (std::is_same_v<decltype(&T::OnCollisionEnter2D), void (Component::*)(const Collision2D&)> &&
+             std::is_same_v<decltype(&T::OnCollisionStay2D), void (Component::*)(const Collision2D&)> &&
+             std::is_same_v<decltype(&T::OnCollisionExit2D), void (Component::*)(const Collision2D&)>
+         ? 0u
+         : ComponentHooks::k_Collision) |
+    (std::is_same_v<decltype(&T::OnTriggerEnter2D), void (Component::*)(Collider2D*)> &&
+             std::is_same_v<decltype(&T::OnTriggerStay2D), void (Component::*)(Collider2D*)> &&
+             std::is_same_v<decltype(&T::OnTriggerExit2D), void (Component::*)(Collider2D*)>
+         ? 0u
+         : ComponentHooks::k_Trigger);
 
 }  // namespace folio
 

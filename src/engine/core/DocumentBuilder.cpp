@@ -59,9 +59,9 @@ private:
             GameObject* r = (*m_sceneRoots)[m_indexed];
             m_rootsByName[r->name()].push_back(r);
         }
-        static const std::vector<GameObject*> none;
+        static const std::vector<GameObject*> k_None;
         const auto it = m_rootsByName.find(name);
-        return it == m_rootsByName.end() ? none : it->second;
+        return it == m_rootsByName.end() ? k_None : it->second;
     }
 
     const std::vector<GameObject*>* m_sceneRoots;

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/GuiRegistry.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
@@ -20,7 +21,8 @@ Engine* s_instance = nullptr;
 Engine::Engine()
     : m_input(std::make_unique<Input>()),
       m_routines(std::make_unique<RoutineScheduler>()),
-      m_timedCalls(std::make_unique<TimedCalls>()) {
+      m_timedCalls(std::make_unique<TimedCalls>()),
+      m_gui(std::make_unique<GuiRegistry>()) {
     if (s_instance) Debug::LogError("A second engine was created; the first one is no longer reachable");
     s_instance = this;
     m_scenes = std::make_unique<SceneManager>();
@@ -151,6 +153,14 @@ void Engine::CompactUpdateLists() {
     }
 }
 
+void Engine::Enabling(Component* c) {
+    if (c->m_hooks & ComponentHooks::k_Gui) m_gui->Add(*c);
+}
+
+void Engine::Disabled(Component* c) {
+    if (c->m_hooks & ComponentHooks::k_Gui) m_gui->Remove(*c);
+}
+
 void Engine::QueueStart(Component* c) { m_pendingStart.emplace_back(c); }
 
 void Engine::ScheduleDestroy(Object* object, float delaySeconds) {
@@ -179,6 +189,7 @@ void DestroyComponentCallbacks(Engine& engine, Component& c, bool& awoken, bool&
     engine.routines().StopAll(&c);
     if (enabledCalled) {
         enabledCalled = false;
+        engine.Disabled(&c);
         c.OnDisable();
     }
     if (awoken) c.OnDestroy();

@@ -16,6 +16,7 @@ namespace folio {
 
 class Component;
 class GameObject;
+class GuiRegistry;
 class Input;
 class SceneManager;
 class RoutineScheduler;
@@ -74,6 +75,8 @@ public:
     Input& input() { return *m_input; }
     RoutineScheduler& routines() { return *m_routines; }
     TimedCalls& timedCalls() { return *m_timedCalls; }
+    // The enabled components that draw immediate-mode panels.
+    GuiRegistry& gui() { return *m_gui; }
 
     // The first module that is a T, or null. Found once per type and engine, then kept (modules
     // live as long as the engine), so physics queries and the like pay no search.
@@ -121,6 +124,9 @@ public:
     void DestroyImmediate(Object* object);
     void ListForUpdates(Component* c);
     void UnlistForUpdates(Component* c);
+    // OnEnable is about to run, or OnDisable has: lists or unlists a component that draws panels.
+    void Enabling(Component* c);
+    void Disabled(Component* c);
     void QueueStart(Component* c);
     void NotifyDestroyed(GameObject& go);
 
@@ -149,6 +155,7 @@ private:
     std::unique_ptr<Input> m_input;
     std::unique_ptr<RoutineScheduler> m_routines;
     std::unique_ptr<TimedCalls> m_timedCalls;
+    std::unique_ptr<GuiRegistry> m_gui;
     // Calls `hook` on every module by index: a module created inside a hook (the first sound
     // played from an animation event makes the audio module) joins the end of the list safely.
     template <class Hook>
@@ -159,13 +166,13 @@ private:
     std::vector<std::unique_ptr<EngineModule>> m_modules;
     // A number for each module type asked for, and what GetModule found for it.
     static size_t NextModuleSlot() {
-        static size_t next = 0;
-        return next++;
+        static size_t s_next = 0;
+        return s_next++;
     }
     template <class T>
     static size_t ModuleSlot() {
-        static const size_t slot = NextModuleSlot();
-        return slot;
+        static const size_t k_Slot = NextModuleSlot();
+        return k_Slot;
     }
     mutable std::vector<void*> m_moduleCache;
 

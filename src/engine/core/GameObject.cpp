@@ -4,6 +4,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace folio {
 
@@ -59,6 +60,7 @@ void GameObject::Activate() {
         }
         if (c->m_enabled && !c->m_enabledCalled) {
             c->m_enabledCalled = true;
+            engine.Enabling(c);
             c->OnEnable();
             if (c->m_started) engine.ListForUpdates(c);
             else engine.QueueStart(c);
@@ -79,6 +81,7 @@ void GameObject::Deactivate() {
         engine.routines().StopAll(c);
         if (c->m_enabledCalled) {
             c->m_enabledCalled = false;
+            engine.Disabled(c);
             c->OnDisable();
         }
     }
@@ -90,12 +93,17 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     const Engine::DispatchScope scope;
     Component* c = component.get();
     c->m_gameObject = this;
+    if (c->m_hooks == ComponentHooks::k_All)
+        if (const TypeInfo* type = c->typeInfo())
+            c->m_hooks = type->hooks & ComponentHooks::k_All;  // made by its type's factory
+    m_componentHooks |= c->m_hooks;
     m_components.push_back(std::move(component));
     if (m_activeInHierarchy) {
         c->m_awoken = true;
         c->Awake();
         if (m_activeInHierarchy && c->m_enabled && !c->m_enabledCalled && !c->IsDestroyRequested()) {
             c->m_enabledCalled = true;
+            Engine::Instance().Enabling(c);
             c->OnEnable();
             Engine::Instance().QueueStart(c);
         }

@@ -45,6 +45,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        static_cast<Component*>(raw)->m_hooks = k_HooksOf<T>;
         AttachComponent(std::move(c));
         return raw;
     }
@@ -71,6 +72,9 @@ public:
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    // The ComponentHooks of every component it has had: none set means no component of it
+    // listens for those.
+    unsigned componentHooks() const { return m_componentHooks; }
     // The hierarchy seen from the object side (the Transform holds it).
     int childCount() const;
     GameObject* childAt(int index) const;
@@ -101,6 +105,7 @@ private:
     size_t m_sceneSlot = 0;  // index in the scene's object list
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
+    unsigned m_componentHooks = 0;
 };
 
 template <class T>

@@ -37,8 +37,8 @@ int Layers::NameToLayer(std::string_view name) {
 }
 
 const std::string& Layers::LayerToName(int layer) {
-    static const std::string empty;
-    return layer >= 0 && layer < k_Count ? Names()[layer] : empty;
+    static const std::string k_Empty;
+    return layer >= 0 && layer < k_Count ? Names()[layer] : k_Empty;
 }
 
 void Layers::Define(int layer, std::string_view name) {

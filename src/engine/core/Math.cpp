@@ -181,8 +181,8 @@ float Mathf::SmoothDamp(float current, float target, float& velocity, float smoo
 
 namespace {
 std::mt19937& Generator() {
-    static std::mt19937 gen{20261222u};
-    return gen;
+    static std::mt19937 s_generator{20261222u};
+    return s_generator;
 }
 }  // namespace
 

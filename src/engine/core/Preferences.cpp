@@ -35,8 +35,8 @@ struct PrefsState {
 };
 
 PrefsState& State() {
-    static PrefsState state;
-    return state;
+    static PrefsState s_state;
+    return s_state;
 }
 
 std::string ErrnoText(int err) { return std::generic_category().message(err); }
@@ -141,10 +141,10 @@ void RemoveStaleTemporaries(const fs::path& file) {
 
 // Opens a new temporary file beside the store that cannot be a planted link or an existing file.
 int CreateTemporary(const fs::path& file, fs::path& temp) {
-    static std::mt19937_64 random{std::random_device{}()};
+    static std::mt19937_64 s_random{std::random_device{}()};
     for (int attempt = 0; attempt < 16; ++attempt) {
         char suffix[32];
-        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(s_random()));
         temp = file;
         temp += ".tmp-" + std::to_string(::getpid()) + "-" + suffix;
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

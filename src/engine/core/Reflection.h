@@ -313,6 +313,7 @@ template <class T>
 struct Registrar {
     explicit Registrar(const char* name) {
         TypeInfo& info = TypeRegistry::Add(name, std::type_index(typeid(T)));
+        info.hooks = k_HooksOf<T>;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             info.factory = [] { return std::unique_ptr<Component>(new T()); };
         TypeBuilder<T> builder(info);

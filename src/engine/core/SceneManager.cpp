@@ -23,8 +23,8 @@ using json = nlohmann::json;
 constexpr size_t k_AsyncObjectsPerFrame = 64;
 
 std::vector<std::pair<std::string, SceneManager::Converter>>& Formats() {
-    static std::vector<std::pair<std::string, SceneManager::Converter>> formats;
-    return formats;
+    static std::vector<std::pair<std::string, SceneManager::Converter>> s_formats;
+    return s_formats;
 }
 
 json ParseSceneDocument(std::string_view text, const std::string& source) {

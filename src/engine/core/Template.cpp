@@ -16,8 +16,8 @@ namespace folio {
 
 namespace {
 std::map<std::string, std::shared_ptr<const Template>, std::less<>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache;
-    return cache;
+    static std::map<std::string, std::shared_ptr<const Template>, std::less<>> s_cache;
+    return s_cache;
 }
 }  // namespace
 

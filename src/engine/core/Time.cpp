@@ -8,8 +8,8 @@ namespace folio {
 
 namespace {
 const Engine::Clock& C() {
-    static const Engine::Clock none;
-    return Engine::Exists() ? Engine::Instance().clock() : none;
+    static const Engine::Clock k_None;
+    return Engine::Exists() ? Engine::Instance().clock() : k_None;
 }
 }  // namespace
 

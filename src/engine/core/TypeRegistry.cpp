@@ -20,8 +20,8 @@ struct Registry {
     std::unordered_map<std::type_index, TypeInfo*> byType;
 };
 Registry& R() {
-    static Registry r;
-    return r;
+    static Registry s_registry;
+    return s_registry;
 }
 }  // namespace
 
@@ -214,8 +214,8 @@ namespace {
 // k_MaxBindingChain, is a loop in the data and stops there.
 constexpr size_t k_MaxBindingChain = 32;
 std::vector<const EventBinding*>& FiringBindings() {
-    static std::vector<const EventBinding*> chain;
-    return chain;
+    static std::vector<const EventBinding*> s_chain;
+    return s_chain;
 }
 std::string Describe(const EventBinding& b) {
     const GameObject* go = b.target.get();

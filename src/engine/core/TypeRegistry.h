@@ -104,6 +104,9 @@ struct TypeInfo {
     // started). Unset means the base's order, and UpdateOrders::k_Default without one.
     // Unregistered component types run at k_Default.
     std::optional<int> updateOrder;
+    // The ComponentHooks the type overrides (see k_HooksOf in Component.h), set by the
+    // registration; every hook until then.
+    unsigned hooks = ~0u;
 
     // Own first, then inherited.
     const FieldInfo* FindField(std::string_view field) const;

@@ -44,8 +44,8 @@ GameObject* Collision2D::gameObject() const { return collider ? collider->gameOb
 Transform* Collision2D::transform() const { return collider ? collider->transform() : nullptr; }
 
 bool physics_detail::ColliderFrame::NearlyEquals(const ColliderFrame& o) const {
-    constexpr float e = 1e-5f;
-    auto near = [](float a, float b) { return std::fabs(a - b) <= e * std::max(1.0f, std::fabs(a)); };
+    constexpr float k_Tolerance = 1e-5f;
+    auto near = [](float a, float b) { return std::fabs(a - b) <= k_Tolerance * std::max(1.0f, std::fabs(a)); };
     return near(ox, o.ox) && near(oy, o.oy) && near(exx, o.exx) && near(exy, o.exy) && near(eyx, o.eyx) &&
            near(eyy, o.eyy);
 }
@@ -341,17 +341,17 @@ void Collider2D::OnTransformChanged() {
         // Bodies resting on a moved static collider must notice it.
         for (b2ContactEdge* e = m_body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
     }
-    if (ComputeFrame().NearlyEquals(m_frame)) return;
-    if (!ReshapeTrigger()) Rebuild();
+    const physics_detail::ColliderFrame frame = ComputeFrame();
+    if (frame.NearlyEquals(m_frame)) return;
+    if (!ReshapeTrigger(frame)) Rebuild();
 }
 
 // A trigger on a child that keeps its own turn (a crate's upright zone) changes its frame with
 // every turn of the body: its shapes take the new geometry in place, so its contacts live on
 // rather than being destroyed and found again each step. Solid shapes are built anew, as the
 // solver's warm start depends on it.
-bool Collider2D::ReshapeTrigger() {
+bool Collider2D::ReshapeTrigger(const physics_detail::ColliderFrame& frame) {
     if (!m_isTrigger || m_fixtures.empty()) return false;
-    const physics_detail::ColliderFrame frame = ComputeFrame();
     physics_detail::ShapeSink sink(m_body, frame, m_fixtures);
     BuildShapes(sink);
     if (!sink.reshapedAll()) return false;

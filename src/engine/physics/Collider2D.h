@@ -143,7 +143,7 @@ private:
     bool AcceptStaticPose(const physics_detail::Pose2D& pose);
     // For a trigger whose frame changed: the new geometry in place; false when it must be
     // built anew.
-    bool ReshapeTrigger();
+    bool ReshapeTrigger(const physics_detail::ColliderFrame& frame);
 
     Vector2 m_offset;
     bool m_isTrigger = false;

@@ -135,17 +135,18 @@ int PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, fl
     b2AABB reach;
     reach.lowerBound = b2Min(p1, p1 + translation) - b2Vec2(r, r);
     reach.upperBound = b2Max(p1, p1 + translation) + b2Vec2(r, r);
-    std::vector<b2Fixture*> found;
-    QueryFixtures(reach, found);
+    std::vector<physics_detail::FixtureChild> found;
+    physics_detail::QueryChildren(*m_world, reach, found);
 
     std::vector<RawHit> hits;
     std::vector<Collider2D*> inside;
-    for (b2Fixture* f : found) {
+    physics_detail::ForEachFixtureOf(found, [&](b2Fixture& fixture, auto first, auto end) {
+        b2Fixture* f = &fixture;
         Collider2D* c = ColliderOf(f);
-        if (!filter.Accepts(*c)) continue;
+        if (!filter.Accepts(*c)) return;
         const b2Shape& shape = *f->GetShape();
         const b2Transform& fx = f->GetBody()->GetTransform();
-        physics_detail::ForEachChildIn(*f, reach, [&](int child) {
+        physics_detail::ForEachChildIn(first, end, reach, [&](int child) {
             const physics_detail::CastResult h =
                 physics_detail::CastShape(circle, 0, xf, shape, child, fx, translation, 0.0f);
             if (h.startOverlap || (h.startTouching && h.startGap < 0)) inside.push_back(c);
@@ -153,7 +154,7 @@ int PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, fl
                 hits.push_back({c, h.t, h.point, h.normal, p1 + h.t * translation});
             return true;
         });
-    }
+    });
     std::sort(inside.begin(), inside.end());
     inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
     std::erase_if(hits, [&](const RawHit& h) { return std::binary_search(inside.begin(), inside.end(), h.collider); });
@@ -179,20 +180,20 @@ int PhysicsWorld::OverlapShape(const b2Shape& shape, const ContactFilter2D& filt
     identity.SetIdentity();
     b2AABB box;
     shape.ComputeAABB(&box, identity, 0);
-    std::vector<b2Fixture*> near;
-    QueryFixtures(box, near);
+    std::vector<physics_detail::FixtureChild> near;
+    physics_detail::QueryChildren(*m_world, box, near);
     std::vector<Collider2D*> found;
-    for (b2Fixture* f : near) {
-        Collider2D* c = ColliderOf(f);
-        if (!filter.Accepts(*c)) continue;
-        const b2Shape& other = *f->GetShape();
-        const b2Transform& fx = f->GetBody()->GetTransform();
-        physics_detail::ForEachChildIn(*f, box, [&](int child) {
+    physics_detail::ForEachFixtureOf(near, [&](b2Fixture& fixture, auto first, auto end) {
+        Collider2D* c = ColliderOf(&fixture);
+        if (!filter.Accepts(*c)) return;
+        const b2Shape& other = *fixture.GetShape();
+        const b2Transform& fx = fixture.GetBody()->GetTransform();
+        physics_detail::ForEachChildIn(first, end, box, [&](int child) {
             if (!b2TestOverlap(&shape, 0, &other, child, identity, fx)) return true;
             found.push_back(c);
             return false;
         });
-    }
+    });
     return EmitColliders(found, out, size);
 }
 

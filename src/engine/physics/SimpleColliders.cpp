@@ -100,8 +100,8 @@ void PolygonCollider2D::SetPathCount(int count) {
 }
 
 const std::vector<Vector2>& PolygonCollider2D::GetPath(int index) const {
-    static const std::vector<Vector2> empty;
-    return index >= 0 && index < pathCount() ? m_paths[static_cast<size_t>(index)] : empty;
+    static const std::vector<Vector2> k_Empty;
+    return index >= 0 && index < pathCount() ? m_paths[static_cast<size_t>(index)] : k_Empty;
 }
 
 void PolygonCollider2D::SetPath(int index, std::vector<Vector2> points) {

@@ -15,8 +15,8 @@ namespace folio {
 
 namespace {
 const std::vector<Vector2>& PathAt(const std::vector<std::vector<Vector2>>& paths, int index) {
-    static const std::vector<Vector2> empty;
-    return index >= 0 && index < static_cast<int>(paths.size()) ? paths[static_cast<size_t>(index)] : empty;
+    static const std::vector<Vector2> k_Empty;
+    return index >= 0 && index < static_cast<int>(paths.size()) ? paths[static_cast<size_t>(index)] : k_Empty;
 }
 }  // namespace
 

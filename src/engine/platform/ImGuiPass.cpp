@@ -1,12 +1,9 @@
 #include "engine/platform/ImGuiPass.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/GuiRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Renderer2D.h"
 
@@ -14,8 +11,6 @@
 #include <backends/imgui_impl_sdl.h>
 #include <backends/imgui_impl_sdlrenderer.h>
 #include <imgui.h>
-
-#include <vector>
 
 namespace folio {
 
@@ -90,17 +85,7 @@ void ImGuiPass::OnRender() {
 }
 
 void ImGuiPass::CallOnGui() const {
-    // Held weakly: an OnGUI may destroy or disable others.
-    std::vector<Ref<Component>> listeners;
-    Engine::Instance().scenes().ForEachScene([&](const Scene& scene) {
-        scene.ForEachObject([&](const GameObject& go) {
-            if (!go.activeInHierarchy() || go.IsDestroyRequested()) return;
-            for (const auto& c : go.components())
-                if (c->isActiveAndEnabled() && !c->IsDestroyRequested()) listeners.emplace_back(c.get());
-        });
-    });
-    for (const Ref<Component>& ref : listeners)
-        if (Component* c = ref.get(); c && c->isActiveAndEnabled()) c->OnGUI();
+    Engine::Instance().gui().ForEach([](Component& c) { c.OnGUI(); });
 }
 
 }  // namespace folio

@@ -1,8 +1,9 @@
 #pragma once
 // The immediate-mode interface pass on Dear ImGui. Each frame, after the world is drawn and before
-// it is shown, it starts an ImGui frame, calls OnGUI on every active and enabled component (scene
-// by scene, objects in creation order) and draws what they built through the window's SDL
-// renderer. The window platform hands it every SDL event first.
+// it is shown, it starts an ImGui frame, calls OnGUI on the active and enabled components whose
+// type overrides it (the engine's GuiRegistry, in the order the components were made; no scene is
+// walked) and draws what they built through the window's SDL renderer. The window platform hands
+// it every SDL event first.
 //
 // The windowed run adds the pass beside the render module, with the window's renderer; headless
 // runs and renderers without a window leave it inactive: no ImGui context, no OnGUI calls.

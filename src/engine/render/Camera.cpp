@@ -71,7 +71,11 @@ void Camera::DrawBackground(RenderContext& context, const ViewTransform& view) c
 }
 
 void Camera::OnEnable() {
-    if (RenderModule* m = RenderModule::Get()) m->Add(*this);
+    RenderModule* m = RenderModule::Get();
+    if (!m) return;
+    m->Add(*this);
+    // The paper starts decoding while the page loads (see Renderer2D::Prefetch).
+    if (m->renderer() && !backgroundTexture.empty()) m->renderer()->Prefetch(backgroundTexture);
 }
 
 void Camera::OnDisable() {

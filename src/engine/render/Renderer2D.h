@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -56,6 +58,12 @@ public:
     Renderer2D& operator=(const Renderer2D&) = delete;
 
     const Texture* GetTexture(std::string_view resourceName) override;
+    // Starts decoding an image resource on a worker thread, so that the GetTexture that first
+    // draws it (on this thread, which makes the texture) finds it decoded or waits only for the
+    // rest. A page's sprites ask for theirs as they are enabled, so the page's images decode
+    // side by side while it loads. Does nothing for a texture that is loaded, failed or on its
+    // way; whatever goes wrong is reported by that GetTexture, as without it.
+    void Prefetch(std::string_view resourceName);
     // A texture made from pixels in code, under `name`, replacing an earlier one of that name
     // (whose pointer then dangles). The surface stays the caller's.
     const Texture* AddTexture(std::string_view name, SDL_Surface* surface);
@@ -92,6 +100,17 @@ private:
     SDL_Renderer* m_renderer;
     std::unordered_map<std::string, std::unique_ptr<Texture>, NameHash, std::equal_to<>> m_textures;
     std::unordered_set<std::string, NameHash, std::equal_to<>> m_failed;
+    // An image decoded, or why not: SDL keeps its errors per thread.
+    struct Decoded {
+        SDL_Surface* surface = nullptr;
+        std::string error;
+    };
+    struct Decoding {
+        std::optional<std::filesystem::path> file;  // as Resources resolved it, when asked
+        std::future<Decoded> image;                 // set when there is a file
+    };
+    static Decoded Decode(const std::filesystem::path& file);
+    std::unordered_map<std::string, Decoding, NameHash, std::equal_to<>> m_decoding;
     FrameStats m_stats;
 };
 

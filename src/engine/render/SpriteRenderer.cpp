@@ -3,6 +3,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/SpriteLibrary.h"
 
 #include <algorithm>
 
@@ -19,6 +21,9 @@ FOLIO_REGISTER(SpriteRenderer) {
 void SpriteRenderer::OnEnable() {
     m_animator = GetComponent<Animator>();
     Renderer::OnEnable();
+    // The image starts decoding now, beside the rest of the page's loading, not at the first draw.
+    if (const RenderModule* module = RenderModule::Get(); module && module->renderer())
+        if (const SpriteFrame* frame = SpriteLibrary::Find(sprite)) module->renderer()->Prefetch(frame->texture);
 }
 
 void SpriteRenderer::PrepareFrame() {

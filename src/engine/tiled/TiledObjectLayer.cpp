@@ -111,8 +111,8 @@ std::optional<json> ParseColor(const std::string& text) {
 }
 
 const json& Objects(const MapContext& map, const ObjectLayerRef& layer) {
-    static const json none = json::array();
-    if (!layer.layer->contains("objects")) return none;
+    static const json k_None = json::array();
+    if (!layer.layer->contains("objects")) return k_None;
     const json& objects = (*layer.layer)["objects"];
     if (!objects.is_array()) map.Fail(layer.place, "\"objects\" must be a list");
     return objects;

@@ -114,8 +114,8 @@ namespace {
 // Every layer that exists, in the order they were made. Never freed: a layer destroyed while the
 // program exits, after the statics are gone, still finds it.
 std::vector<Tilemap*>& LiveLayers() {
-    static auto* layers = new std::vector<Tilemap*>;
-    return *layers;
+    static auto* s_layers = new std::vector<Tilemap*>;
+    return *s_layers;
 }
 }  // namespace
 
@@ -205,9 +205,9 @@ const TileProperty* Tilemap::GetTileProperty(TileCell cell, std::string_view nam
 }
 
 const std::string& Tilemap::GetSurface(Vector2 worldPoint) const {
-    static const std::string none;
+    static const std::string k_None;
     const Tile* tile = GetTile(WorldToCell(worldPoint));
-    return tile ? tile->surface : none;
+    return tile ? tile->surface : k_None;
 }
 
 bool Tilemap::IsSolid(int x, int y) const {

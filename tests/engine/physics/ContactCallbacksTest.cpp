@@ -3,6 +3,9 @@
 
 #include "PhysicsTestSupport.h"
 
+#include <functional>
+#include <memory>
+
 namespace folio {
 namespace {
 
@@ -157,6 +160,80 @@ TEST_F(ContactCallbacks, CollisionsGoToTheColliderAndItsBodyObject) {
     Step(60);
     const std::vector<std::string> expected = {"Foot CollisionEnter Ground", "Crate CollisionEnter Ground"};
     EXPECT_EQ(m_log, expected);
+}
+
+// Listeners of one kind of hook only, and one that gets its hook from its base.
+class EntersTriggers : public Component {
+public:
+    void OnTriggerEnter2D(Collider2D* other) override { lines->push_back("trigger " + other->gameObject()->name()); }
+    std::vector<std::string>* lines = nullptr;
+};
+class EntersCollisions : public Component {
+public:
+    void OnCollisionEnter2D(const Collision2D& c) override {
+        lines->push_back("collision " + c.collider->gameObject()->name());
+    }
+    std::vector<std::string>* lines = nullptr;
+};
+class InheritsCollisions final : public EntersCollisions {};
+
+TEST_F(ContactCallbacks, EveryListenerIsCalledHoweverItWasAddedAndWhicheverHooksItHas) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& ball, std::vector<std::string>* lines)> listen;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a trigger listener",
+         [](GameObject& ball, std::vector<std::string>* lines) { ball.AddComponent<EntersTriggers>()->lines = lines; },
+         {"trigger Zone"}},
+        {"a collision listener",
+         [](GameObject& ball, std::vector<std::string>* lines) {
+             ball.AddComponent<EntersCollisions>()->lines = lines;
+         },
+         {"collision Wall"}},
+        {"a listener by its base",
+         [](GameObject& ball, std::vector<std::string>* lines) {
+             ball.AddComponent<InheritsCollisions>()->lines = lines;
+         },
+         {"collision Wall"}},
+        {"both, attached as plain components",
+         [](GameObject& ball, std::vector<std::string>* lines) {
+             auto triggers = std::make_unique<EntersTriggers>();
+             triggers->lines = lines;
+             ball.AttachComponent(std::move(triggers));
+             auto collisions = std::make_unique<EntersCollisions>();
+             collisions->lines = lines;
+             ball.AttachComponent(std::move(collisions));
+         },
+         {"trigger Zone", "collision Wall"}},
+        {"one added to the body's object by the collider's own listener",
+         [](GameObject& ball, std::vector<std::string>* lines) {
+             GameObject* tip = GameObject::Create("Tip", ball.transform());
+             tip->AddComponent<CircleCollider2D>()->SetRadius(0.1f);
+             struct AddsAListener : Component {
+                 void OnTriggerEnter2D(Collider2D*) override {
+                     gameObject()->transform()->parent()->gameObject()->AddComponent<EntersTriggers>()->lines = lines;
+                 }
+                 std::vector<std::string>* lines = nullptr;
+             };
+             tip->AddComponent<AddsAListener>()->lines = lines;
+         },
+         {"trigger Zone"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_log.clear();
+        Zone("Zone", {1, 0});
+        Box("Wall", {3, 0}, {0.5f, 4});
+        Rigidbody2D* ball = Ball({0, 0});
+        std::vector<std::string> lines;
+        c.listen(*ball->gameObject(), &lines);
+        Step(40);
+        EXPECT_EQ(lines, c.expected);
+        for (const char* name : {"Zone", "Wall", "Ball"}) Object::Destroy(GameObject::Find(name));
+        Step(1);
+    }
 }
 
 }  // namespace

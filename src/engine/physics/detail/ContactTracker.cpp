@@ -171,19 +171,20 @@ void ContactTracker::CollectKinematicTouches(const std::vector<Rigidbody2D*>& bo
             const b2Shape* sa = f->GetShape();
             for (int ia = 0; ia < sa->GetChildCount(); ++ia) {
                 m_candidates.clear();
-                QueryFixtures(m_world, f->GetAABB(ia), m_candidates);
-                for (b2Fixture* g : m_candidates) {
+                QueryChildren(m_world, f->GetAABB(ia), m_candidates);
+                ForEachFixtureOf(m_candidates, [&](b2Fixture& candidate, auto first, auto end) {
+                    b2Fixture* g = &candidate;
                     b2Body* other = g->GetBody();
-                    if (other == body || other->GetType() == b2_dynamicBody) continue;  // Box2D's own
+                    if (other == body || other->GetType() == b2_dynamicBody) return;  // Box2D's own
                     auto* orb = reinterpret_cast<Rigidbody2D*>(other->GetUserData().pointer);
                     if (other->GetType() == b2_kinematicBody && orb && orb->GetInstanceID() < rb->GetInstanceID())
-                        continue;  // that body's pass finds the pair
+                        return;  // that body's pass finds the pair
                     Collider2D* cb = ColliderOf(g);
-                    if (!Collides(ca, cb)) continue;
+                    if (!Collides(ca, cb)) return;
                     const bool sensor = f->IsSensor() || g->IsSensor();
                     const bool full = rb->m_fullKinematicContacts || (orb && orb->m_fullKinematicContacts);
-                    if (!sensor && !full) continue;
-                    ForEachChildIn(*g, f->GetAABB(ia), [&](int ib) {
+                    if (!sensor && !full) return;
+                    ForEachChildIn(first, end, f->GetAABB(ia), [&](int ib) {
                         const b2Shape* sb = g->GetShape();
                         if (sensor) {
                             if (b2TestOverlap(sa, ia, sb, ib, body->GetTransform(), other->GetTransform()))
@@ -214,7 +215,7 @@ void ContactTracker::CollectKinematicTouches(const std::vector<Rigidbody2D*>& bo
                         AddTouch(touches, ca, cb, false, &wm, count);
                         return true;
                     });
-                }
+                });
             }
         }
     }
@@ -242,8 +243,9 @@ void ContactTracker::UpdatePairs(std::vector<Touch>& touches, std::vector<Contac
     auto refresh = [](ContactPair& p, Touch& t) {
         p.points = std::move(t.points);
         if (p.trigger) p.points.clear();
-        p.bodyA = t.a->attachedRigidbody();
-        p.bodyB = t.b->attachedRigidbody();
+        // Taking a handle costs a count on its target; most pairs keep their bodies.
+        if (Rigidbody2D* a = t.a->attachedRigidbody(); p.bodyA.get() != a) p.bodyA = a;
+        if (Rigidbody2D* b = t.b->attachedRigidbody(); p.bodyB.get() != b) p.bodyB = b;
         p.relativeVelocity = StepVelocityOf(t.b) - StepVelocityOf(t.a);
         p.teleportsA = p.bodyA ? p.bodyA->m_teleports : 0;
         p.teleportsB = p.bodyB ? p.bodyB->m_teleports : 0;
@@ -369,6 +371,14 @@ void ContactTracker::DispatchSide(const ContactEvent& e, int side) {
     Rigidbody2D* selfBody = (side == 0 ? p.bodyA : p.bodyB).get();
     Rigidbody2D* otherBody = (side == 0 ? p.bodyB : p.bodyA).get();
 
+    GameObject* receivers[2] = {self->gameObject(), selfBody ? selfBody->gameObject() : nullptr};
+    if (receivers[1] == receivers[0]) receivers[1] = nullptr;
+    // Most objects that touch have nothing that listens (a crate on a crate): no collision is
+    // built for them, and only the components whose type overrides the hooks are called.
+    const unsigned hook = p.trigger ? ComponentHooks::k_Trigger : ComponentHooks::k_Collision;
+    const auto listens = [hook](const GameObject* go) { return go && (go->componentHooks() & hook) != 0; };
+    if (!listens(receivers[0]) && !listens(receivers[1])) return;
+
     Collision2D collision;
     if (!p.trigger) {
         collision.collider = other;
@@ -393,8 +403,6 @@ void ContactTracker::DispatchSide(const ContactEvent& e, int side) {
         }
     }
 
-    GameObject* receivers[2] = {self->gameObject(), selfBody ? selfBody->gameObject() : nullptr};
-    if (receivers[1] == receivers[0]) receivers[1] = nullptr;
     Ref<GameObject> second = receivers[1];
     for (int r = 0; r < 2; ++r) {
         GameObject* go = r == 0 ? receivers[0] : second.get();
@@ -405,7 +413,7 @@ void ContactTracker::DispatchSide(const ContactEvent& e, int side) {
         std::vector<Ref<Component>> components;
         components.reserve(go->components().size());
         for (const auto& c : go->components())
-            if (c.get() != transform) components.emplace_back(c.get());
+            if (c.get() != transform && (c->hooks() & hook)) components.emplace_back(c.get());
         const Ref<GameObject> goRef = go;
         for (const Ref<Component>& ref : components) {
             if (!goRef || !go->activeInHierarchy() || go->IsDestroyRequested()) break;

@@ -5,6 +5,7 @@
 // engine/physics; PhysicsWorld.h documents the order and the rules the game sees.
 
 #include "engine/physics/detail/ContactPair.h"
+#include "engine/physics/detail/FixtureQuery.h"
 
 #include <box2d/box2d.h>
 
@@ -94,7 +95,7 @@ private:
     std::vector<ContactEvent> m_pendingExits;                 // from colliders that left outside a frame
     std::unordered_map<uint64_t, Decision> m_decisions;       // one-way decisions, Box2D contacts
     std::unordered_map<uint64_t, bool> m_kinematicDecisions;  // one-way decisions, adapter contacts
-    std::vector<b2Fixture*> m_candidates;                     // scratch of the kinematic pass
+    std::vector<FixtureChild> m_candidates;                   // scratch of the kinematic pass
 };
 
 }  // namespace folio::physics_detail

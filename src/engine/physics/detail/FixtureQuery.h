@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace folio::physics_detail {
@@ -19,14 +20,41 @@ inline b2AABB ChildBox(const b2Shape& shape, int child, const b2Transform& xf) {
 // `out`, which should come in empty).
 void QueryFixtures(const b2World& world, const b2AABB& box, std::vector<b2Fixture*>& out);
 
-// Calls fn(child) for each child of `fixture`'s shape whose own box, at the body's pose, meets
-// `box`: the fine filter after the broad phase. Stops early when fn returns false.
+struct FixtureChild {
+    b2Fixture* fixture;
+    int child;
+};
+
+// The children (a chain's edges, one for other shapes) whose broad-phase box meets `box`,
+// appended to `out`: the fixtures in the order QueryFixtures gives them, each fixture's children
+// together and in ascending order. Every child whose own box at its body's pose meets `box` is
+// among them (the broad phase's box holds the child's), so a long chain costs what it has near
+// `box`, not what it has in all.
+void QueryChildren(const b2World& world, const b2AABB& box, std::vector<FixtureChild>& out);
+
+// Calls fn(fixture, first, end) for each fixture of a QueryChildren result, with the range of
+// its children [first, end).
 template <class Fn>
-void ForEachChildIn(const b2Fixture& fixture, const b2AABB& box, Fn&& fn) {
-    const b2Shape& shape = *fixture.GetShape();
-    const b2Transform& xf = fixture.GetBody()->GetTransform();
-    for (int child = 0; child < shape.GetChildCount(); ++child)
-        if (b2TestOverlap(box, ChildBox(shape, child, xf)) && !fn(child)) return;
+void ForEachFixtureOf(const std::vector<FixtureChild>& children, Fn&& fn) {
+    for (size_t i = 0; i < children.size();) {
+        size_t end = i + 1;
+        while (end < children.size() && children[end].fixture == children[i].fixture) ++end;
+        fn(*children[i].fixture, children.begin() + static_cast<std::ptrdiff_t>(i),
+           children.begin() + static_cast<std::ptrdiff_t>(end));
+        i = end;
+    }
+}
+
+// Calls fn(child) for each child in [first, end) whose own box, at the body's pose, meets `box`:
+// the fine filter after the broad phase. Stops early when fn returns false.
+template <class It, class Fn>
+void ForEachChildIn(It first, It end, const b2AABB& box, Fn&& fn) {
+    for (; first != end; ++first) {
+        const b2Fixture& fixture = *first->fixture;
+        if (b2TestOverlap(box, ChildBox(*fixture.GetShape(), first->child, fixture.GetBody()->GetTransform())) &&
+            !fn(first->child))
+            return;
+    }
 }
 
 }  // namespace folio::physics_detail

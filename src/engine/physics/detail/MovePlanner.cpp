@@ -196,25 +196,50 @@ std::vector<MovePlanner::Obstacle> MovePlanner::Gather(const b2Body& body, const
     reach.lowerBound = b2Min(reach.lowerBound, reach.lowerBound + d) - b2Vec2(margin, margin);
     reach.upperBound = b2Max(reach.upperBound, reach.upperBound + d) + b2Vec2(margin, margin);
 
-    std::vector<b2Fixture*> found;
-    QueryFixtures(m_world, reach, found);
+    std::vector<FixtureChild> found;
+    QueryChildren(m_world, reach, found);
     std::vector<Obstacle> obstacles;
-    for (b2Fixture* f : found) {
-        if (f->GetBody() == &body || f->IsSensor()) continue;
+    ForEachFixtureOf(found, [&](b2Fixture& fixture, auto first, auto end) {
+        b2Fixture* f = &fixture;
+        if (f->GetBody() == &body || f->IsSensor()) return;
         Collider2D* c = ColliderOf(f);
         const b2Vec2 motion = PlannedMotionOf(*f->GetBody());
         const bool oneWay = c->HasPlatformEffector();
         const b2Shape& shape = *f->GetShape();
-        for (int child = 0; child < shape.GetChildCount(); ++child) {
+        const auto consider = [&](int child) {
             b2Transform xf = f->GetBody()->GetTransform();
             b2AABB box = ChildBox(shape, child, xf);
             xf.p += motion;
             box.Combine(ChildBox(shape, child, xf));
             if (b2TestOverlap(reach, box)) obstacles.push_back({f, child, c, motion, oneWay});
+        };
+        // Standing still, a child meets the reach only where the broad phase found it; moving,
+        // it may come into the reach from anywhere.
+        if (motion.x == 0 && motion.y == 0) {
+            for (auto it = first; it != end; ++it) consider(it->child);
+        } else {
+            for (int child = 0; child < shape.GetChildCount(); ++child) consider(child);
         }
-    }
+    });
     return obstacles;
 }
+
+namespace {
+// Whether a cast of the shape in `moverBox` by `translation` can report a hit on the shape in
+// `obstacleBox`: false only when the boxes (which hold the surfaces) stay apart by more than the
+// skin all along the move, and by enough that the cast's conservative advancement would step
+// past the end within its iterations (each step covers at least the gap left over the skin,
+// divided by the length of the move). Such a cast ends without a hit, so skipping it changes
+// nothing.
+bool CastCanHit(const b2AABB& moverBox, b2Vec2 translation, const b2AABB& obstacleBox) {
+    const float margin = physics::k_MoveSkin + physics::k_CastTolerance +
+                         2.0f * translation.Length() / static_cast<float>(physics::k_MaxCastIterations) + 1e-4f;
+    b2AABB swept = moverBox;
+    swept.lowerBound = b2Min(moverBox.lowerBound, moverBox.lowerBound + translation) - b2Vec2(margin, margin);
+    swept.upperBound = b2Max(moverBox.upperBound, moverBox.upperBound + translation) + b2Vec2(margin, margin);
+    return b2TestOverlap(swept, obstacleBox);
+}
+}  // namespace
 
 // The first surface the remaining move meets, nearest first; ties go to the one it runs into
 // most directly, then to the lower instance id.
@@ -227,12 +252,14 @@ MovePlanner::Hit MovePlanner::FirstHit(const std::vector<b2Fixture*>& movers, co
         Collider2D* cm = ColliderOf(m);
         const b2Shape& sm = *m->GetShape();
         for (int mc = 0; mc < sm.GetChildCount(); ++mc) {
+            const b2AABB moverBox = ChildBox(sm, mc, xfM);
             for (const Obstacle& o : obstacles) {
                 if (!m_contacts.Collides(cm, o.collider)) continue;
                 const b2Vec2 rel = remaining - (1 - tau) * o.motion;
                 b2Transform xfO = o.fixture->GetBody()->GetTransform();
                 xfO.p += tau * o.motion;
                 const b2Shape& so = *o.fixture->GetShape();
+                if (!CastCanHit(moverBox, rel, ChildBox(so, o.child, xfO))) continue;
                 const CastResult r = CastShape(sm, mc, xfM, so, o.child, xfO, rel, physics::k_MoveSkin);
                 if (!r.hit || r.startOverlap) continue;
                 const float approach = -b2Dot(rel, r.normal);
