@@ -16,6 +16,9 @@
 
 namespace folio {
 
+class InventoryChecker;
+class InventoryController;
+
 enum class TransitionType { DifferentZone = 0, DifferentNonGameplayScene = 1, SameScene = 2 };
 enum class TransitionWhen { ExternalCall = 0, InteractPressed = 1, OnTriggerEnter = 2 };
 
@@ -33,6 +36,11 @@ public:
     bool resetInputValuesOnTransition = true;
     // The page-passed screen opened on the way through; empty goes straight on.
     std::string levelPassSceneName;
+    // Goes through only when inventoryCheck passes on inventoryController (empty: the first
+    // inventory in the loaded scenes).
+    bool requiresInventoryCheck = false;
+    Ref<InventoryController> inventoryController;
+    Ref<InventoryChecker> inventoryCheck;
 
     bool transitioningObjectPresent() const { return m_TransitioningObjectPresent; }
 
@@ -54,6 +62,7 @@ public:
 
 private:
     bool Matches(const GameObject& go) const;
+    bool InventoryAllows();
     // No fade and no scene transition is running.
     static bool Idle();
 
