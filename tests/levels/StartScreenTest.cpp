@@ -159,7 +159,7 @@ TEST_F(StartScreenTest, WithoutHeartsThePlayButtonsWaitForTheNextHeart) {
     EXPECT_FALSE(Shown(std::string(k_Main) + "/WaitingGroup"));
 }
 
-TEST_F(StartScreenTest, TwoBackPressesWithinHalfAndOneSecondsQuit) {
+TEST_F(StartScreenTest, TwoBackPressesWithinOneAndAHalfSecondsQuit) {
     struct Case {
         const char* name;
         std::vector<float> pausesBetween;  // seconds between presses; one more press than entries
@@ -184,6 +184,47 @@ TEST_F(StartScreenTest, TwoBackPressesWithinHalfAndOneSecondsQuit) {
         Frames(1);
         EXPECT_EQ(Application::IsQuitRequested(), c.quits);
         EXPECT_EQ(Active(), "MainMenu");
+    }
+}
+
+// How a player reaches the second button of the cover ("Choose a page") and presses it.
+enum class Way { Finger, Mouse, Keys, Pad };
+
+TEST_F(StartScreenTest, EveryWayOfPlayingReachesTheLevelSelectFromTheCover) {
+    for (const Way way : {Way::Finger, Way::Mouse, Way::Keys, Way::Pad}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        Open();
+        const GameObject* select = Find(std::string(k_Main) + "/SelectButton");
+        const Vector2 at = RectTransform::ScreenRectOf(*select).center();
+        Input& input = engine_.input();
+        switch (way) {
+            case Way::Finger:
+                input.QueueTouch(4, TouchPhase::Began, at);
+                Frames(1);
+                input.QueueTouch(4, TouchPhase::Ended, at);
+                break;
+            case Way::Mouse:
+                input.SetMousePosition(at);
+                Frames(1);
+                TapKey(KeyCode::Mouse0);
+                break;
+            case Way::Keys:
+                TapKey(KeyCode::DownArrow);
+                TapKey(KeyCode::Space);
+                break;
+            case Way::Pad:
+                input.QueuePadButton(PadButton::DpadDown, true);
+                Frames(1);
+                input.QueuePadButton(PadButton::DpadDown, false);
+                Frames(1);
+                input.QueuePadButton(PadButton::A, true);
+                Frames(1);
+                input.QueuePadButton(PadButton::A, false);
+                break;
+        }
+        Frames(1);
+        RunMove();
+        EXPECT_EQ(Active(), "LevelSelect");
     }
 }
 
