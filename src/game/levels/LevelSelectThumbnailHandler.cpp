@@ -44,7 +44,7 @@ void LevelSelectThumbnailHandler::SetPage(const Page* shown) {
 void LevelSelectThumbnailHandler::SetImage(const std::string& sprite) {
     if (Image* picture = FirstUnder<Image>(*gameObject())) {
         picture->sprite = sprite;
-        picture->color = Color(1, 1, 1, 1);
+        picture->color = Color::white();
     }
 }
 
