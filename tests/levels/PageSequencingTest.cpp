@@ -99,6 +99,7 @@ const Case k_Cases[] = {
     {"ALaterContinuePointStays", "Page1_4", false, "Page1_2", "Page1_4"},
     {"AnEarlierContinuePointMovesOn", "Page1_1", false, "Page1_2", "Page1_2"},
     {"TheEndScreenIsNoContinuePoint", "Page1_1", true, "GameWon", "Page1_1"},
+    {"AnOldSaveOnTheEndScreenMovesOn", "GameWon", false, "Page1_2", "Page1_2"},
 };
 INSTANTIATE_TEST_SUITE_P(Pages, PageSequencing, ::testing::ValuesIn(k_Cases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

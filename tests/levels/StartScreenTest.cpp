@@ -121,6 +121,7 @@ TEST_F(StartScreenTest, PlayGoesToTheContinuePointOrTheFirstPageOfThePlan) {
     const Case cases[] = {
         {"FreshStore", "", order[0], "Play"},
         {"StoredPage", "Page1_3", "Page1_3", "Continue"},
+        {"AnOldSaveOnTheEndScreen", "GameWon", order[0], "Play"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

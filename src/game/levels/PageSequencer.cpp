@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "levels/GameConfigs.h"
+#include "levels/PersistantTransitionPoint.h"
 #include "levels/SceneController.h"
 #include "levels/StartUI.h"
 #include "levels/TransitionPoint.h"
@@ -30,7 +31,7 @@ bool PageSequencer::AdvanceContinuePoint(std::string_view pageName) {
     const int next = PlayIndex(*plan, pageName);
     if (next < 0) return false;
     // A stored name that is no page (any more) is no place to keep.
-    const int stored = PlayIndex(*plan, PlayerPrefs::GetString(StartUI::k_ContinueKey));
+    const int stored = PlayIndex(*plan, PersistantTransitionPoint::StoredContinuePoint());
     if (stored >= next) return false;
     PlayerPrefs::SetString(StartUI::k_ContinueKey, pageName);
     return true;

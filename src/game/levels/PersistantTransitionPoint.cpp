@@ -19,13 +19,16 @@ std::string PersistantTransitionPoint::FirstPage() {
     return {};
 }
 
+std::string PersistantTransitionPoint::StoredContinuePoint() {
+    const std::string stored = PlayerPrefs::GetString(StartUI::k_ContinueKey);
+    return stored == "MainMenu" || stored == "GameWon" ? std::string() : stored;
+}
+
 void PersistantTransitionPoint::Start() {
     TransitionPoint* exit = GetComponent<TransitionPoint>();
     if (!exit) return;
-    const std::string fallback = defaultLevel.empty() ? FirstPage() : defaultLevel;
-    exit->newSceneName = PlayerPrefs::HasKey(StartUI::k_ContinueKey)
-                             ? PlayerPrefs::GetString(StartUI::k_ContinueKey, fallback)
-                             : fallback;
+    const std::string stored = StoredContinuePoint();
+    exit->newSceneName = !stored.empty() ? stored : defaultLevel.empty() ? FirstPage() : defaultLevel;
 }
 
 }  // namespace folio

@@ -18,6 +18,9 @@ public:
 
     // The first page of the page plan, or "" when the plan has none.
     static std::string FirstPage();
+    // The stored continue point, or "" when none is stored or it names the start or the end
+    // screen (a save from before those were kept out of it).
+    static std::string StoredContinuePoint();
 
     void Start() override;
 };

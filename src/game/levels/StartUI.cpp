@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "levels/GameConfigs.h"
+#include "levels/PersistantTransitionPoint.h"
 #include "player/PlayerCharacterBase.h"
 
 #include <cstdio>
@@ -55,7 +56,7 @@ void StartUI::MarkLevelsAsPlayedIfNeed() {
 }
 
 void StartUI::Start() {
-    if (playLabel) playLabel->text = PlayerPrefs::HasKey(k_ContinueKey) ? "Continue" : "Play";
+    if (playLabel) playLabel->text = PersistantTransitionPoint::StoredContinuePoint().empty() ? "Play" : "Continue";
     const bool hasHearts = PlayerPrefs::GetInt(PlayerCharacterBase::k_HealthKey, defaultHealth) > 0;
     ShowPlayButtons(hasHearts);
     if (hasHearts) return;
