@@ -47,7 +47,9 @@ def screenshot(folio, assets, page, work):
         return None, "xvfb-run is not installed"
     cmd = [xvfb, "-a", "-s", "-screen 0 1280x720x24", folio, "--assets", assets,
            "--screenshot", shot, "--frames", "4", "--scenario", scenario]
-    run = subprocess.run(cmd, capture_output=True, text=True, timeout=120)
+    # A build makes no sound: the page's music goes to SDL's silent driver.
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    run = subprocess.run(cmd, capture_output=True, text=True, timeout=120, env=env)
     if run.returncode != 0 or not os.path.exists(shot):
         return None, (run.stderr.strip().splitlines() or ["no picture"])[-1]
     return shot, None
