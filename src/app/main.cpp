@@ -5,6 +5,7 @@
 #include "input/ScreenToWorld.h"
 #include "levels/GameConfigs.h"
 #include "levels/LevelTemplate.h"
+#include "levels/StartUI.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -145,9 +146,11 @@ private:
 constexpr float k_ScreenshotFrameTime = 1.0f / 60.0f;
 constexpr float k_LongestFrame = 0.25f;  // seconds; a stall (a dragged window) counts as no longer
 
-// The first page of the page plan, or the sandbox scene when it cannot be loaded (yet).
-void StartFirstPage() {
+// The start screen; without one, the first page of the page plan, or the sandbox scene when that
+// cannot be loaded (yet).
+void OpenStartScreen() {
     using namespace folio;
+    if (Resources::Resolve("scenes/MainMenu", {".json"}) && Engine::Instance().scenes().LoadScene("MainMenu")) return;
     const GameConfigs* plan = GameConfigs::Instance();
     std::string first;
     if (plan && !plan->chapters.empty() && !plan->chapters.front().pages.empty())
@@ -202,6 +205,8 @@ int RunWindowed(const Options& options) {
                                                        : PlayerPrefs::DefaultPath();
     PlayerPrefs::Open(prefs);
     Random::InitState(options.seed);
+    // Scripted runs read the log; a player's run has it switched off by the start screen.
+    StartUI::KeepLogOn(options.scripted());
 
     int status = 0;
     {
@@ -222,7 +227,7 @@ int RunWindowed(const Options& options) {
                 ScenarioRunner runner(std::cout, std::cerr);
                 status = runner.RunFile(*options.scenario);
             } else {
-                StartFirstPage();
+                OpenStartScreen();
             }
         }
         if (status == 0) RunWindowLoop(engine, *platform, options.screenshot.has_value());
@@ -275,6 +280,7 @@ int main(int argc, char** argv) {
     PlayerPrefs::Open(prefs);
     Application::SetHeadless(true);
     Random::InitState(options->seed);
+    StartUI::KeepLogOn(true);
 
     int status;
     {

@@ -1,6 +1,6 @@
 // The end of the pages built so far: the last page passed by its recorded solution, the Next
 // button pressed from the keyboard, and the game goes on to the "GameWon" screen (the next
-// chapter's first page does not exist yet), whose own button starts the first page again.
+// chapter's first page does not exist yet), whose own button returns to the start screen.
 // The continue point is never left on the end screen.
 
 #include "engine/core/Resources.h"
@@ -45,7 +45,7 @@ bool Logged(const FolioRun& run, const std::string& level, const std::string& pa
 }
 
 // Return presses the selected button of the screen on top: first the page-passed screen's
-// "Next page", then the end screen's "Play again".
+// "Next page", then the end screen's "To the cover".
 constexpr const char* k_NextThenPlayAgain =
     "log on\n"
     "key down Return\nframes 2\nkey up Return\n"
@@ -54,11 +54,10 @@ constexpr const char* k_NextThenPlayAgain =
     "dump prefs CurrentLevel\n"
     "key down Return\nframes 2\nkey up Return\n"
     "seconds 5\n"
-    "dump SceneController SceneController.m_CurrentZoneScene\n"
-    "dump Juno active\n"
+    "dump MainMenu active\n"
     "dump prefs CurrentLevel\n";
 
-TEST(GameWon, NextAfterTheLastBuiltPageEndsOnTheEndScreenWhichStartsTheFirstPageAgain) {
+TEST(GameWon, NextAfterTheLastBuiltPageEndsOnTheEndScreenWhichReturnsToTheStartScreen) {
     // The game's pages as if chapter 1 were all there is: Page1_5's exit leads to a page not
     // drawn yet.
     folio::testsupport::TempDir assets;
@@ -71,8 +70,7 @@ TEST(GameWon, NextAfterTheLastBuiltPageEndsOnTheEndScreenWhichStartsTheFirstPage
 
     EXPECT_TRUE(Logged(run, "Error", "Page2_1")) << "the missing page is named";
     EXPECT_EQ(run.Dump("GameWon", "active"), true);
-    EXPECT_EQ(run.Dump("SceneController", "SceneController.m_CurrentZoneScene"), "Tutorial1") << "the first page";
-    EXPECT_EQ(run.Dump("Juno", "active"), true);
+    EXPECT_EQ(run.Dump("MainMenu", "active"), true);
     const std::vector<nlohmann::json> continuePoints = Prefs(run, "CurrentLevel");
     ASSERT_EQ(continuePoints.size(), 2u);
     for (const auto& stored : continuePoints) EXPECT_NE(stored, "GameWon") << "the end screen is no place to continue";

@@ -37,6 +37,9 @@ public:
     void SetVolume(const AudioVoice& voice, float volume);
 
     bool deviceOpen() const { return m_open; }
+    // Opens the device now if it can be (the music stream needs it before any sound has
+    // played); false where nothing can sound.
+    bool OpenDevice() { return EnsureDevice(); }
 
 private:
     bool EnsureDevice();

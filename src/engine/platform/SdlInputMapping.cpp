@@ -18,6 +18,8 @@ struct ScancodeKey {
 constexpr ScancodeKey k_NamedKeys[] = {
     {SDL_SCANCODE_SPACE, KeyCode::Space}, {SDL_SCANCODE_RETURN, KeyCode::Return},
     {SDL_SCANCODE_KP_ENTER, KeyCode::Return}, {SDL_SCANCODE_ESCAPE, KeyCode::Escape},
+    // A phone's back key: the game hears it as Escape.
+    {SDL_SCANCODE_AC_BACK, KeyCode::Escape},
     {SDL_SCANCODE_TAB, KeyCode::Tab}, {SDL_SCANCODE_BACKSPACE, KeyCode::Backspace},
     {SDL_SCANCODE_LSHIFT, KeyCode::LeftShift}, {SDL_SCANCODE_RSHIFT, KeyCode::RightShift},
     {SDL_SCANCODE_LCTRL, KeyCode::LeftControl}, {SDL_SCANCODE_RCTRL, KeyCode::RightControl},

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Selectable.h"
 
 namespace folio {
 
@@ -26,6 +27,12 @@ FOLIO_REGISTER(Graphic) {
 Color Graphic::DrawColor() const {
     Color c = color;
     c.a *= CanvasGroup::AlphaOf(*gameObject());
+    // The nearest selectable at or above this graphic is the element it belongs to.
+    for (const Transform* t = transform(); t; t = t->parent())
+        if (const Selectable* element = t->gameObject()->GetComponent<Selectable>()) {
+            if (!element->IsInteractable()) c.a *= k_UninteractableAlpha;
+            break;
+        }
     return c;
 }
 

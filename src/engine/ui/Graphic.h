@@ -20,7 +20,10 @@ public:
     Color color = Color::white();
     bool raycastTarget = true;
 
-    // Colour times the alpha of the canvas groups above.
+    // Colour times the alpha of the canvas groups above, and times k_UninteractableAlpha on a
+    // button or toggle that cannot be pressed now (and on its label and parts), so a locked
+    // button looks it.
+    static constexpr float k_UninteractableAlpha = 0.45f;
     Color DrawColor() const;
     virtual void Draw(UiPainter& painter) = 0;
 

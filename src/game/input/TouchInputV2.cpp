@@ -61,6 +61,7 @@ FOLIO_REGISTER(TouchInputV2) {
     type.UpdateOrder(UpdateOrders::k_PointerControls);
     type.Field("joystickPosition", &TouchInputV2::joystickPosition);
     type.Field("inputVector", &TouchInputV2::inputVector);
+    type.Field("deadZone", &TouchInputV2::deadZone);
     type.Field("firingPointer", &TouchInputV2::firingPointer);
     type.Field("movingPointer", &TouchInputV2::movingPointer);
     type.Field("isMainFired", &TouchInputV2::isMainFired);
@@ -217,6 +218,7 @@ void TouchInputV2::OnDrag(PointerEventData& e) {
     if (Ignored(e) || e.pointerId != movingPointer) return;
     const Vector2 d = e.position - joystickPosition;
     inputVector = d.magnitude() > k_JoystickRadius ? d.normalized() : d / k_JoystickRadius;
+    if (inputVector.magnitude() < deadZone) inputVector = Vector2::zero();
 }
 
 void TouchInputV2::OnEndDrag(PointerEventData& e) {

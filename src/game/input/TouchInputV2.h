@@ -45,6 +45,7 @@ public:
 
     Vector2 joystickPosition;       // screen pixels where the current drag began: the joystick's centre
     Vector2 inputVector;            // the joystick, length at most 1
+    float deadZone = 0;             // joystick deflection, 0..1 of a full push, that reads as none (a setting)
     int firingPointer = -1;         // the pointer that may still become a tap; -1 none
     int movingPointer = -1;         // the pointer driving the joystick; -1 none
     bool isMainFired = false;       // a single tap was resolved and not yet read

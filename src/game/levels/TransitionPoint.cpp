@@ -9,6 +9,7 @@
 #include "foundation/ObjectTeleporter.h"
 #include "foundation/ScreenFade.h"
 #include "input/PlayerInput.h"
+#include "levels/InventoryController.h"
 #include "levels/SceneController.h"
 #include "levels/SceneTransitionDestination.h"
 #include "player/PlayerCharacter.h"
@@ -26,6 +27,9 @@ FOLIO_REGISTER(TransitionPoint) {
     type.Field("transitionWhen", &TransitionPoint::transitionWhen);
     type.Field("resetInputValuesOnTransition", &TransitionPoint::resetInputValuesOnTransition);
     type.Field("levelPassSceneName", &TransitionPoint::levelPassSceneName);
+    type.Field("requiresInventoryCheck", &TransitionPoint::requiresInventoryCheck);
+    type.Field("inventoryController", &TransitionPoint::inventoryController);
+    type.Field("inventoryCheck", &TransitionPoint::inventoryCheck);
     type.Field("m_TransitioningObjectPresent", &TransitionPoint::m_TransitioningObjectPresent);
     type.Operation("Transition", &TransitionPoint::Transition);
     type.Operation("TeleportToDestination", &TransitionPoint::TeleportToDestination);
@@ -77,13 +81,13 @@ void TransitionPoint::Visit(Collider2D* other) {
 
 void TransitionPoint::Arrive() {
     if (sceneLoadMode == LoadSceneMode::Additive) {
-        LaunchLevelPassUI();
+        if (InventoryAllows()) LaunchLevelPassUI();
         return;
     }
     m_TransitioningObjectPresent = true;
     if (!Idle() || transitionWhen != TransitionWhen::OnTriggerEnter) return;
-    if (!levelPassSceneName.empty()) LaunchLevelPassUI();
-    else TransitionInternal();
+    if (levelPassSceneName.empty()) TransitionInternal();
+    else if (InventoryAllows()) LaunchLevelPassUI();
 }
 
 void TransitionPoint::OnTriggerExit2D(Collider2D* other) {
@@ -114,7 +118,15 @@ void TransitionPoint::TransitionContinue() {
     if (Idle() && transitionWhen == TransitionWhen::OnTriggerEnter) TransitionInternal();
 }
 
+bool TransitionPoint::InventoryAllows() {
+    if (!requiresInventoryCheck) return true;
+    InventoryChecker* checker = inventoryCheck ? inventoryCheck.get() : GetComponent<InventoryChecker>();
+    InventoryController* inventory = inventoryController ? inventoryController.get() : InventoryController::Find();
+    return checker && checker->CheckInventory(inventory);
+}
+
 void TransitionPoint::TransitionInternal() {
+    if (!InventoryAllows()) return;
     if (transitionType == TransitionType::SameScene) {
         if (transitioningObject && destinationTransform)
             ObjectTeleporter::Teleport(transitioningObject.get(), *destinationTransform->transform());

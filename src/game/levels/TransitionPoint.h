@@ -22,6 +22,9 @@
 
 namespace folio {
 
+class InventoryChecker;
+class InventoryController;
+
 enum class TransitionType { DifferentZone = 0, DifferentNonGameplayScene = 1, SameScene = 2 };
 enum class TransitionWhen { ExternalCall = 0, InteractPressed = 1, OnTriggerEnter = 2 };
 
@@ -42,6 +45,11 @@ public:
     bool resetInputValuesOnTransition = true;
     // The page-passed screen opened on the way through; empty goes straight on.
     std::string levelPassSceneName;
+    // Goes through only when inventoryCheck passes on inventoryController (empty: the first
+    // inventory in the loaded scenes).
+    bool requiresInventoryCheck = false;
+    Ref<InventoryController> inventoryController;
+    Ref<InventoryChecker> inventoryCheck;
 
     bool transitioningObjectPresent() const { return m_TransitioningObjectPresent; }
 
@@ -70,6 +78,7 @@ private:
     // A matching visitor inside the area: arrives the first time it stands there.
     void Visit(Collider2D* other);
     void Arrive();
+    bool InventoryAllows();
     // No fade and no scene transition is running.
     static bool Idle();
 

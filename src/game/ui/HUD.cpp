@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "input/PlayerInput.h"
 #include "levels/SceneController.h"
+#include "ui/CheatCodeHandler.h"
 
 #include <string>
 #include "player/PlayerCharacter.h"
@@ -19,9 +20,17 @@ FOLIO_REGISTER(HUD) {
     type.Field("health", &HUD::health);
     type.Operation("SetTouchInputUIActive", &HUD::SetTouchInputUIActive);
     type.Operation("OnInGameMenuButton", &HUD::OnInGameMenuButton);
+    type.Field("logToggleCount", &HUD::logToggleCount);
+    type.Operation("OnToggleLog", &HUD::OnToggleLog);
 }
 
 void HUD::Awake() { s_Instance = this; }
+
+void HUD::OnToggleLog() {
+    if (++logToggleCount <= 9) return;
+    logToggleCount = 0;
+    if (CheatCodeHandler* marker = CheatCodeHandler::Instance()) marker->TeleportToTransitionStart();
+}
 
 void HUD::OnDestroy() {
     if (s_Instance.get() == this) s_Instance = nullptr;

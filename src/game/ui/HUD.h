@@ -17,11 +17,15 @@ public:
 
     Ref<GameObject> touchInputCanvas;
     Ref<Text> healthText;
-    int health = 0;  // the heart count last shown
+    int health = 0;          // the heart count last shown
+    int logToggleCount = 0;  // presses of the log button since the last shortcut
 
     void SetTouchInputUIActive(bool status);
     // Pauses the live player unless it is paused already or a move between pages is running.
     void OnInGameMenuButton();
+    // The log button: its tenth press moves Juno to the page's CheatCodeHandler marker and the
+    // count starts again.
+    void OnToggleLog();
 
     void Awake() override;
     // Shows the touch canvas exactly when the player's input runs in touch mode.

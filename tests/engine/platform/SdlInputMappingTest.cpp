@@ -24,6 +24,7 @@ TEST(SdlInputMappingTest, ScancodesMapToKeysByPosition) {
         {SDL_SCANCODE_F12, KeyCode::F12},
         {SDL_SCANCODE_SPACE, KeyCode::Space},
         {SDL_SCANCODE_ESCAPE, KeyCode::Escape},
+        {SDL_SCANCODE_AC_BACK, KeyCode::Escape},
         {SDL_SCANCODE_RETURN, KeyCode::Return},
         {SDL_SCANCODE_KP_ENTER, KeyCode::Return},
         {SDL_SCANCODE_LSHIFT, KeyCode::LeftShift},

@@ -102,6 +102,17 @@ TEST_F(WidgetTest, GroupAlphaMultipliesDownTheTree) {
     EXPECT_FLOAT_EQ(panel->DrawColor().a, 0.25f);
 }
 
+TEST_F(WidgetTest, AButtonThatCannotBePressedDrawsFaintWithItsLabel) {
+    Canvas* canvas = MakeCanvas();
+    Image* face = Panel("Button", canvas, {0, 0}, {10, 10});
+    Button* button = face->gameObject()->AddComponent<Button>();
+    Image* label = Panel("Label", face, {0, 0}, {10, 10});
+    EXPECT_FLOAT_EQ(face->DrawColor().a, 1.0f);
+    button->interactable = false;
+    EXPECT_FLOAT_EQ(face->DrawColor().a, Graphic::k_UninteractableAlpha);
+    EXPECT_FLOAT_EQ(label->DrawColor().a, Graphic::k_UninteractableAlpha);
+}
+
 struct VisibleCase {
     int limit;
     std::vector<TextRun> expected;
