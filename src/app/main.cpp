@@ -205,8 +205,9 @@ int RunWindowed(const Options& options) {
                                                        : PlayerPrefs::DefaultPath();
     PlayerPrefs::Open(prefs);
     Random::InitState(options.seed);
-    // Scripted runs read the log; a player's run has it switched off by the start screen.
-    StartUI::KeepLogOn(options.scripted());
+    // Scripted runs read the log, and --log keeps it for designers; a player's run has it
+    // switched off by the start screen.
+    StartUI::KeepLogOn(options.scripted() || options.log);
 
     int status = 0;
     {

@@ -262,7 +262,7 @@ TEST_F(LevelSelectTest, KeysAndAPadChooseAPageAndTheScrollerFollowsTheSelection)
     TapPad(PadButton::A);
     EXPECT_TRUE(CanvasButton("PlayButton").interactable);
     // Down to the buttons' row, then along it to Play.
-    for (int i = 0; i < 4; ++i) TapKey(KeyCode::DownArrow);
+    for (int i = 0; i < 8 && Selected() == "LevelThumbnail"; ++i) TapKey(KeyCode::DownArrow);
     for (int i = 0; i < 4 && Selected() != "PlayButton"; ++i) TapKey(KeyCode::RightArrow);
     ASSERT_EQ(Selected(), "PlayButton");
     TapKey(KeyCode::Return);

@@ -84,14 +84,25 @@ void FocusScreen::Navigate(Vector2 direction) {
     const Selectable* from = m_selected.get();
     if (!from) return;
     const Vector2 origin = Middle(*from);
+    const Rect fromRect = RectTransform::ScreenRectOf(*from->gameObject());
+    // Elements in line with this one (overlapping it across the direction) come first, the
+    // nearest of them; only without any does the nearest off the line count. So Right along a
+    // row of buttons stays on the row, however close a picture above it stands.
+    auto inLine = [&](const Rect& r) {
+        return direction.x != 0 ? r.y < fromRect.y + fromRect.height && fromRect.y < r.y + r.height
+                                : r.x < fromRect.x + fromRect.width && fromRect.x < r.x + r.width;
+    };
     Selectable* best = nullptr;
+    bool bestInLine = false;
     float bestScore = 0;
     for (Selectable* s : Navigable()) {
         const Vector2 v = Middle(*s) - origin;
         const float along = Vector2::Dot(v, direction);
         if (s == from || along <= 0) continue;
+        const bool line = inLine(RectTransform::ScreenRectOf(*s->gameObject()));
         const float score = along + 2 * std::abs(v.x * direction.y - v.y * direction.x);
-        if (!best || score < bestScore) best = s, bestScore = score;
+        if (!best || (line && !bestInLine) || (line == bestInLine && score < bestScore))
+            best = s, bestScore = score, bestInLine = line;
     }
     if (best) m_selected = best;
 }
