@@ -1,5 +1,7 @@
 #include "player/PlayerCharacter.h"
 
+#include "foundation/Damager.h"
+
 #include "effects/CameraShaker.h"
 #include "effects/VFXController.h"
 #include "engine/core/Engine.h"
@@ -32,6 +34,7 @@ FOLIO_REGISTER(PlayerCharacter) {
     type.Field("maxVerticalDeltaDampTime", &PlayerCharacter::maxVerticalDeltaDampTime);
     type.Field("verticalCameraOffsetDelay", &PlayerCharacter::verticalCameraOffsetDelay);
     type.Field("footstepAudioPlayer", &PlayerCharacter::footstepAudioPlayer);
+    type.Field("meleeDamager", &PlayerCharacter::meleeDamager);
     type.Field("landingAudioPlayer", &PlayerCharacter::landingAudioPlayer);
     type.Field("hurtAudioPlayer", &PlayerCharacter::hurtAudioPlayer);
 }
@@ -64,6 +67,7 @@ void PlayerCharacter::Start() {
     hurtJumpAngle = Mathf::Clamp(hurtJumpAngle, k_MinHurtJumpAngle, k_MaxHurtJumpAngle);
     m_TanHurtJumpAngle = std::tan(hurtJumpAngle * Mathf::Deg2Rad);
     m_FlickeringWait = flickeringDuration;
+    if (Damager* melee = meleeDamager.get()) melee->DisableDamage();
     ComputeCameraFollowSpeeds();
     if (BeamHelper* beam = BeamHelper::Instance()) beam->gameObject()->SetActive(false);
 }

@@ -11,6 +11,7 @@ namespace folio {
 
 class AsyncOperation;
 class Checkpoint;
+class Damager;
 
 class PlayerCharacter : public PlayerCharacterBase, public CheckpointTaker {
     FOLIO_TYPE(PlayerCharacter)
@@ -136,6 +137,9 @@ public:
     // -- hurt and checkpoints --
 public:
     Ref<RandomAudioPlayer> hurtAudioPlayer;
+    // A hit box in front of her for a melee blow. Juno has no such blow yet: its damage is
+    // switched off before her first frame, and nothing of hers switches it on.
+    Ref<Damager> meleeDamager;
     void OnHurtPost() override;
     // Called by a checkpoint as she passes it. The forced respawn takes her back to the page's
     // start, as it should; the last checkpoint is kept for the pages that will respawn there.
