@@ -213,7 +213,10 @@ TEST(ChapterTwoPages, CrosshatchCliffsIsPassedWithTheCrateTheGhostPushesAgain) {
     EXPECT_EQ(run.Dump("Pad", "PressurePad.pressed"), true);
     // The travel put the crate back at its start; the ghost pushed it to the cliff again.
     EXPECT_EQ(run.Dump("TimeMachine", "TimeMachine.alreadyTravelled"), true);
-    EXPECT_EQ(run.Dump("Crate", "transform.position", 2), run.Dump("Crate", "transform.position", 0));
+    // (Put back, it settles on the floor again for a few frames before the dump: within 0.01.)
+    for (int axis : {0, 1})
+        EXPECT_NEAR(run.Dump("Crate", "transform.position", 2)[axis].get<float>(),
+                    run.Dump("Crate", "transform.position", 0)[axis].get<float>(), 0.01);
     EXPECT_NEAR(run.Dump("Crate", "transform.position", 3)[0].get<float>(), 9.5, 0.2);
     const auto end = run.Dump("Juno", "transform.position", 3);
     EXPECT_GT(end[0].get<float>(), 28);
@@ -225,7 +228,7 @@ TEST(ChapterTwoPages, TheSealedRoomIsLeftByThePortalTheGhostShoots) {
     const FolioRun run = RunFolioFile("tests/scenarios/page2_3_solution.scn");
     ASSERT_EQ(run.status, 0) << run.err;
     // Main under the overhang, then on the floor patch; the secondary in the room.
-    EXPECT_NEAR(run.Dump("PortalHolder/MainPortal", "transform.position", 0)[1].get<float>(), 10.5, 0.1);
+    EXPECT_NEAR(run.Dump("PortalHolder/MainPortal", "transform.position", 0)[1].get<float>(), 12.5, 0.1);
     EXPECT_NEAR(run.Dump("PortalHolder/MainPortal", "transform.position", 1)[1].get<float>(), 2, 0.05);
     EXPECT_NEAR(run.Dump("PortalHolder/SecondaryPortal", "transform.position")[0].get<float>(), 26.5, 0.05);
     // In the room after the travel, the ghost at her start.
@@ -235,11 +238,11 @@ TEST(ChapterTwoPages, TheSealedRoomIsLeftByThePortalTheGhostShoots) {
     EXPECT_LT(inRoom[0].get<float>(), 26.5);
     EXPECT_EQ(run.Dump("ReplayJuno", "transform.position", 0), nlohmann::json({13.5, 2.0, 0.0}));
     // The ghost's shot put the main portal back under the overhang; out of it onto the shelf.
-    EXPECT_NEAR(run.Dump("PortalHolder/MainPortal", "transform.position", 2)[1].get<float>(), 10.5, 0.1);
+    EXPECT_NEAR(run.Dump("PortalHolder/MainPortal", "transform.position", 2)[1].get<float>(), 12.5, 0.1);
     const auto end = run.Dump("Juno", "transform.position", 1);
     EXPECT_GT(end[0].get<float>(), 1);
     EXPECT_LT(end[0].get<float>(), 7);
-    EXPECT_NEAR(end[1].get<float>(), 8, 0.02);
+    EXPECT_NEAR(end[1].get<float>(), 10, 0.02);
     EXPECT_EQ(run.Dump("Juno", "CharacterController2D.IsGrounded"), true);
     EXPECT_EQ(run.Dump("UILevelPass", "LevelPassController.starCount"), 3);
 }
@@ -259,7 +262,7 @@ bool Beyond(const std::string& page, const nlohmann::json& position) {
     const float x = position[0].get<float>(), y = position[1].get<float>();
     if (page == "Page2_1") return x > 20;
     if (page == "Page2_2") return x > 26;
-    return x < 7.2f && y > 7.9f;
+    return x < 7.2f && y > 9.9f;
 }
 
 std::string Repeat(const std::string& step, int times) {
@@ -270,9 +273,11 @@ std::string Repeat(const std::string& step, int times) {
 
 std::vector<Strategy> Strategies() {
     const std::string jumpRight = "key down Space\nframes 20\nkey up Space\nframes 20\n";
+    // The crate to the cliff, a hop onto it and a jump from it: she stands on the pad.
     const std::string onTheCliff =
-        "key down D\nseconds 0.6\nkey up D\nseconds 0.3\nkey down D\nkey down Space\nseconds 0.4\n"
-        "key up Space\nseconds 0.3\nkey up D\nseconds 1\n";
+        "key down D\nseconds 0.6\nkey up D\nseconds 0.3\nkey down D\nkey down Space\nframes 4\nkey up Space\n"
+        "seconds 0.3\nkey up D\nseconds 0.3\nkey down D\nkey down Space\nseconds 0.4\nkey up Space\nseconds 0.3\n"
+        "key up D\nseconds 1\n";
     return {
         {"Page2_1", "RunRight", "key down D\nseconds 6\n"},
         {"Page2_1", "RunLeft", "key down A\nseconds 6\n"},
@@ -290,9 +295,15 @@ std::vector<Strategy> Strategies() {
         {"Page2_3", "RunLeft", "key down A\nseconds 6\n"},
         {"Page2_3", "JumpAtEveryWall",
          "key down D\n" + Repeat(jumpRight, 8) + "key up D\nkey down A\n" + Repeat(jumpRight, 14)},
+        // Up the sealed room's wall onto its roof, 2 below the shelf, and a running jump from its
+        // end: short of the shelf by far.
+        {"Page2_3", "RunningJumpFromTheSealedRoomsRoof",
+         "key down D\n" + Repeat(jumpRight, 8) +
+             "key up D\nseconds 0.5\nkey down A\nframes 48\nkey down Space\nseconds 0.4\nkey up Space\n"
+             "seconds 1\nkey down W\nseconds 1\nkey up W\nkey up A\n"},
         // The overhang and the floor patch both take only the main portal.
         {"Page2_3", "TheOverhangAndTheFloorPatch",
-         "mouse 4.5 11\nkey down Mouse0\nframes 3\nkey up Mouse0\nseconds 3.5\nmouse 11 2\nkey down Mouse1\n"
+         "mouse 5.5 12.5\nkey down Mouse0\nframes 3\nkey up Mouse0\nseconds 3.5\nmouse 11 2\nkey down Mouse1\n"
          "frames 3\nkey up Mouse1\nseconds 2\nkey down A\nseconds 3\nkey up A\n"},
         // Back into the secondary before the ghost has shot the overhang: back to the start.
         {"Page2_3", "BackIntoTheRoomWallAtOnce",

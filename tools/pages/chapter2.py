@@ -31,12 +31,13 @@ def pad(p, name, x, y, gate):
 def page2_1():
     """Inkwell: an ink gate that stays open only while someone stands on its pad.
 
-    The pad is in the start area, the gate 13 tiles further, beyond a divider too high to
-    jump; Juno cannot hold the pad and pass the gate. She stands on the pad while she shoots
-    the grass by the left wall and the ceiling over the middle room, then walks into the grass:
-    she drops into the middle room and her ghost, back at the start, walks her run again and
-    stands on the pad, holding the gate open while she walks to the exit. Only the grass and
-    the ceiling over the middle room take portals.
+    The pad is in the start area, the gate 13 tiles further, beyond a divider too high to jump
+    (she can climb it, which only brings her to the shut gate); Juno cannot hold the pad and
+    pass the gate. She stands on the pad while she shoots the grass by the left wall and the
+    ceiling over the middle room, then walks into the grass: she drops into the middle room and
+    her ghost, back at the start, walks her run again and stands on the pad, holding the gate
+    open while she walks to the exit. Only the grass and the ceiling over the middle room take
+    portals.
     """
     p = Page(32, 14)
     p.frame()
@@ -45,7 +46,7 @@ def page2_1():
     p.fill(0, 12, 32, 14, STONE_DARK)        # the roof, underside at y = 12
     p.fill(3, 12, 4, 14, 0)                  # a notch in it: ground enclosing a room loses its inside
     p.fill(14, 11, 18, 12, WOOD)             # the middle room's ceiling, which takes portals
-    p.fill(12, 2, 14, 7, STONE)              # the divider, 5 high: 1 above her jump
+    p.fill(12, 2, 14, 7, STONE)              # the divider, 5 high: above her jump, not her climb
     p.rect("Gate", "InkGate", 20, 2, 21, 12)
     p.point("Juno", "Juno", 10, 2)
     p.point("PlayerInput", "PlayerInput", 1.5, 10)
@@ -68,10 +69,11 @@ def page2_1():
 def page2_2():
     """Crosshatch Cliffs: the gate's pad sits on a cliff one crate higher than Juno can jump.
 
-    She shoots the grass by the left wall, pushes the crate against the cliff, climbs onto the
-    pad from it and, standing there, shoots the ceiling over the middle room; then she walks off
-    the cliff and onto the grass. The travel puts the crate back where it started, and her ghost
-    pushes it to the cliff again, climbs and holds the gate open while she walks to the exit.
+    She shoots the grass by the left wall, pushes the crate against the cliff, hops onto it and
+    jumps from it onto the pad; standing there, she shoots the ceiling over the middle room; then
+    she walks off the cliff and onto the grass. The travel puts the crate back where it started,
+    and her ghost pushes it to the cliff again, jumps up and holds the gate open while she walks
+    to the exit.
     """
     p = Page(34, 14)
     p.frame()
@@ -80,7 +82,10 @@ def page2_2():
     p.fill(0, 12, 34, 14, STONE_DARK)        # the roof, underside at y = 12
     p.fill(3, 12, 4, 14, 0)                  # a notch in it: ground enclosing a room loses its inside
     p.fill(21, 12, 25, 13, WOOD)             # the middle room's ceiling, which takes portals
-    p.fill(10, 2, 15, 7, STONE)              # the cliff, 5 high
+    # The cliff's top at 7.5: 5.5 above the floor, beyond a jump from there (4.96, and her feet
+    # slide up 0.36 over a corner), 4.5 above the crate's top. She could climb it from the floor,
+    # but her ghost has no hands to catch a ledge, so the way up it replays is a jump from the crate.
+    p.fill(10, 2, 15, 7, STONE)
     p.fill(17, 2, 19, 7, STONE)              # the divider, 5 high
     p.rect("CliffLip", "NoPortalsWall", 10, 7, 15, 7.5)
     p.rect("Gate", "InkGate", 26, 2, 27, 12)
@@ -110,32 +115,34 @@ def page2_3():
 
     Blue-ruled surfaces take only the main portal (a patch of the start floor and the underside
     of the overhang above the exit shelf), the orange-ruled one only the secondary (inside the
-    sealed room, seen through a slit too low for Juno). So the only pair she can walk into from
-    the start leads into the room, and the only way up onto the shelf is out of the room with the
-    main portal under the overhang. She shoots the overhang first, waits, moves the main portal
-    to the floor patch, shoots the room's wall through the slit and walks in. Her ghost, shooting
-    as she did, puts the main portal back under the overhang for as long as she waited: she walks
-    back into the secondary then and drops onto the shelf.
+    sealed room, seen through a slit too low for Juno). The shelf stands 8 above the floor, the
+    room's roof (which she can climb) 2 below it and 10 away: neither a climb nor a running jump
+    gets her up there. So the only pair she can walk into from the start leads into the room,
+    and the only way up onto the shelf is out of the room with the main portal under the
+    overhang. She shoots the overhang first, waits, moves the main portal to the floor patch,
+    shoots the room's wall through the slit and walks in. Her ghost, shooting as she did, puts
+    the main portal back under the overhang for as long as she waited: she walks back into the
+    secondary then and drops onto the shelf.
     """
-    p = Page(28, 14)
+    p = Page(28, 16)
     p.frame()
     p.fill(0, 0, 28, 2, STONE_DARK)          # floor, top at y = 2
     p.fill(9, 1, 13, 2, 0)                   # room for the floor patch that takes main portals
-    p.fill(0, 13, 28, 14, STONE_DARK)        # the roof, underside at y = 13
-    p.fill(10, 13, 11, 14, 0)                # a notch in it: ground enclosing a room loses its inside
-    p.fill(1, 2, 7, 8, WOOD)                 # the exit shelf, 6 high
-    p.fill(1, 11, 7, 13, STONE)              # the overhang above it
+    p.fill(0, 15, 28, 16, STONE_DARK)        # the roof, underside at y = 15
+    p.fill(10, 15, 11, 16, 0)                # a notch in it: ground enclosing a room loses its inside
+    p.fill(1, 2, 7, 10, WOOD)                # the exit shelf, 8 high: beyond a climb from the floor
+    p.fill(1, 13, 7, 15, STONE)              # the overhang above it
     p.fill(17, 4, 19, 7, STONE)              # the sealed room's left wall, over a slit
     p.rect("SlitTop", "NoPortalsWall", 17, 3.5, 19, 4)  # which this lip makes 1.5 high
     p.fill(17, 7, 27, 8, STONE_DARK)         # its roof, 6 above the floor
     p.rect("FloorPatch", "MainPortalWall", 9, 1, 13, 2)
-    p.rect("Overhang", "MainPortalWall", 2, 10.5, 6.5, 11)
+    p.rect("Overhang", "MainPortalWall", 2, 12.5, 6.5, 13)
     p.rect("RoomWall", "SecondaryPortalWall", 26.5, 2, 27, 5.5)
     p.point("Juno", "Juno", 13.5, 2)
-    p.point("PlayerInput", "PlayerInput", 8, 12)
-    p.rect("ShelfNoPortals", "NoPortalZone", 1, 2, 7.2, 8.2)
-    p.rect("OverhangNoPortals", "NoPortalZone", 6.5, 10.8, 7.2, 13)
-    p.rect("RoofNoPortals", "NoPortalZone", 7, 12.8, 27, 13.5)
+    p.point("PlayerInput", "PlayerInput", 8, 14)
+    p.rect("ShelfNoPortals", "NoPortalZone", 1, 2, 7.2, 10.2)
+    p.rect("OverhangNoPortals", "NoPortalZone", 6.5, 12.8, 7.2, 15)
+    p.rect("RoofNoPortals", "NoPortalZone", 7, 14.8, 27, 15.5)
     p.rect("StartFloorNoPortals", "NoPortalZone", 7, 1.5, 9, 2.2)
     p.rect("StartFloorNoPortals2", "NoPortalZone", 13, 1.5, 17, 2.2)
     p.rect("RoomLeftNoPortals", "NoPortalZone", 16.8, 3.5, 17.2, 8)
@@ -144,10 +151,10 @@ def page2_3():
     p.rect("RoomCeilingNoPortals", "NoPortalZone", 19, 6.8, 27, 7.2)
     p.rect("RoomInnerRightNoPortals", "NoPortalZone", 26.8, 5.5, 27.2, 7)
     p.rect("RoomFloorNoPortals", "NoPortalZone", 17, 1.5, 26.5, 2.2)
-    p.rect("RightNoPortals", "NoPortalZone", 26.8, 8, 28, 13)
-    p.exit(1, 8, 7, 10.5, "Page2_4")
+    p.rect("RightNoPortals", "NoPortalZone", 26.8, 8, 28, 15)
+    p.exit(1, 10, 7, 12.5, "Page2_4")
     p.start(13.5, 2)
-    time_machine(p, 8, 11)
+    time_machine(p, 8, 13)
     p.write("Page2_3")
 
 
