@@ -11,6 +11,8 @@
 #include "foundation/Damageable.h"
 #include "input/PlayerInput.h"
 
+#include "foundation/Damager.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -210,6 +212,19 @@ TEST(ChomperBite, ChasesInToBitingRangeLungesAndHurtsJuno) {
     EXPECT_TRUE(attacked);
     EXPECT_FLOAT_EQ(lunge, chomper->attackForce.x) << "the lunge is attackForce along its facing";
     EXPECT_EQ(juno->CurrentHealth(), juno->startingHealth - 1);
+}
+
+// Juno carries a melee hit box but no blow: a biter standing in it, facing away, is not hurt.
+TEST(JunoMelee, HerHitBoxIsThereAndStaysDisarmed) {
+    EnemyTestPage page({0, 0, 0});
+    page.world.input->ReleaseControl(false);
+    EnemyBehaviour* chomper = page.Spawn("Chomper", {1, 0, 0});
+    chomper->speed = 0;
+    page.Frames(60);
+    ASSERT_NE(page.world.juno->meleeDamager.get(), nullptr);
+    EXPECT_FALSE(page.world.juno->meleeDamager->CanDamage());
+    const Damageable* health = chomper->GetComponent<Damageable>();
+    EXPECT_EQ(health->CurrentHealth(), health->startingHealth);
 }
 
 // -- Hits --
