@@ -49,6 +49,17 @@ TEST(TeachingPages, EachIsPassedByItsRecordedSolution) {
     }
 }
 
+// On a touch screen the prompts show a finger, a tap opens the portal and the joystick walks her
+// through.
+TEST(TeachingPages, TheMainPortalIsLearntOnATouchScreen) {
+    const FolioRun run = testsupport::RunFolioFile("tests/scenarios/tutorial2_touch.scn", "--touch");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.Dump("Prompt", "Animator.clip", 0), "touch_tap");
+    EXPECT_EQ(run.Dump("PortalHolder/MainPortal", "active"), true);
+    EXPECT_EQ(run.Dump("Prompt", "Animator.clip", 1), "touch_walk");
+    EXPECT_EQ(run.Dump("UILevelPass", "LevelPassController.starCount"), 3);
+}
+
 // Without her hands, running and jumping at the first page's wall gets Juno nowhere.
 TEST(TeachingPages, TheFirstNeedsAClimb) {
     testsupport::TempDir assets;
