@@ -1,12 +1,14 @@
 // Chapter 3's enemy pages, replayed headlessly on the game binary from their recorded solutions:
 // Juno ends in the exit, unhurt where the page allows, the page-passed screen gives three stars,
-// and Next leads on. The guard page is also played with the simple strategies that skip its
-// portals; none of them reaches the exit.
+// and Next leads on. The first two pages ask for no portals: a crossing that skips their enemy
+// idea (jumping the pen, waiting for the thorns) is bitten. The guard page is also played with
+// the simple strategies that skip its portals; none of them reaches the exit.
 
 #include "support/RunFolio.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -30,6 +32,8 @@ struct PageCase {
     int endDump;       // the index of Juno's position dump at the end of the run
     const char* next;  // the page Next leads to, "" when the page is the last drawn so far
 };
+
+void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
 
 class ChapterThreePages : public ::testing::TestWithParam<PageCase> {};
 
@@ -87,7 +91,7 @@ TEST(ChapterThreePages, TheGuardWalksIntoTheFloorPortalAndFallsOnTheSpikes) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.Dump("PortalHolder/MainPortal", "active"), true);
     const auto floorPortal = run.Dump("PortalHolder/MainPortal", "transform.position");
-    EXPECT_NEAR(floorPortal[1].get<float>(), 4, 0.05) << "in the tunnel floor";
+    EXPECT_NEAR(floorPortal[1].get<float>(), 2, 0.05) << "in the trench floor";
     EXPECT_NEAR(run.Dump("PortalHolder/SecondaryPortal", "transform.position")[0].get<float>(), 1, 0.05)
         << "on the pit's wall";
     EXPECT_EQ(run.Dump("Guard", "EnemyBehaviour.dead"), true);
@@ -99,13 +103,55 @@ struct Strategy {
     std::string moves;  // scenario lines after the page has loaded
 };
 
-class TheGuardWithoutPortals : public ::testing::TestWithParam<Strategy> {};
+void PrintTo(const Strategy& s, std::ostream* out) { *out << s.name; }
 
 std::string Repeat(const std::string& lines, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += lines;
     return out;
 }
+
+struct OnFootCase {
+    const char* name;
+    const char* page;
+    std::string moves;  // scenario lines after the page has loaded
+};
+
+void PrintTo(const OnFootCase& c, std::ostream* out) { *out << c.name; }
+
+class ChapterThreeWithoutTheEnemyIdea : public ::testing::TestWithParam<OnFootCase> {};
+
+TEST_P(ChapterThreeWithoutTheEnemyIdea, JunoIsBitten) {
+    const OnFootCase& c = GetParam();
+    const FolioRun run =
+        RunFolio(std::string("scene ") + c.page + "\nframes 10\n" + c.moves + "dump Juno Damageable.CurrentHealth\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_LT(run.Dump("Juno", "Damageable.CurrentHealth").get<int>(), 5);
+}
+
+// The solution's own two jumps over Bleeding Edges' pen, set off `wait` seconds after the page
+// opens.
+std::string CrossTheSpawnersPen(const std::string& wait) {
+    return "seconds " + wait +
+           "\nkey down D\nseconds 0.7\n"
+           "key down Space\nseconds 0.4\nkey up Space\nseconds 0.7\n"
+           "key down Space\nseconds 0.4\nkey up Space\nseconds 1.5\nkey up D\nseconds 0.3\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Enemies, ChapterThreeWithoutTheEnemyIdea,
+    ::testing::Values(
+        // A short hop over the pen's first wall, into the biter's beat, and on out over the second.
+        OnFootCase{"WetOnWet_HopIntoThePen", "Page3_1",
+                   "key down D\nseconds 0.75\nkey down Space\nseconds 0.08\nkey up Space\nseconds 0.6\n"
+                   "key down Space\nseconds 0.4\nkey up Space\nseconds 2\nkey up D\n"},
+        // Off as the spawner's next biters walk the middle of the pen, not while the thorns have
+        // emptied it.
+        OnFootCase{"BleedingEdges_CrossAsTheNextBitersCome", "Page3_2", CrossTheSpawnersPen("4.75")},
+        OnFootCase{"BleedingEdges_CrossAsTheLastBitersCome", "Page3_2", CrossTheSpawnersPen("7.25")}),
+    [](const ::testing::TestParamInfo<OnFootCase>& info) { return std::string(info.param.name); });
+
+class TheGuardWithoutPortals : public ::testing::TestWithParam<Strategy> {};
 
 // Juno's position is dumped every half second; none of them may be in the exit.
 TEST_P(TheGuardWithoutPortals, NeverReachesTheExit) {
@@ -131,9 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "key down D\n" + Repeat("key down Space\nseconds 0.45\nkey up Space\nseconds 0.3\n", 16)},
         Strategy{"RunLeft", "key down A\nseconds 3\nkey up A\n"},
         Strategy{"WaitForTheGuardToTurnThenRun", "seconds 8\nkey down D\n"},
-        Strategy{
-            "JumpOntoTheStepAndWait",
-            "key down D\nseconds 0.3\nkey down Space\nseconds 0.4\nkey up Space\nkey up D\nseconds 10\nkey down D\n"}),
+        Strategy{"WaitAtTheTrenchsRimThenRun", "key down D\nseconds 0.4\nkey up D\nseconds 10\nkey down D\n"},
+        Strategy{"DropIntoTheTrenchAndWait", "key down D\nseconds 0.6\nkey up D\nseconds 10\nkey down D\n"}),
     [](const ::testing::TestParamInfo<Strategy>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -79,10 +79,13 @@ def page3_2():
 def page3_3():
     """Rinse (the guard): a biter guards a low tunnel to the exit, and its bite sends Juno back.
 
-    The tunnel is too low to jump the guard. Juno puts the main portal in the tunnel floor
-    where the guard walks and the secondary in the spike pit behind her start: the guard walks
-    into the floor portal and ends in the pit. Then she moves the main portal out of her way,
-    onto the wall behind her, and walks to the exit.
+    The tunnel is a trench one below the floor, roofed two high over all of the guard's beat, so
+    Juno can neither jump the guard nor get it out: its walk turns short of the trench's walls
+    and its bite's lunge stops at them. Its open ends are where Juno drops in and climbs out,
+    past the guard's turns. Juno puts the main portal in the trench floor where the guard walks
+    and the secondary in the spike pit behind her start: the guard walks into the floor portal
+    and ends in the pit. Then she moves the main portal out of her way, onto the wall behind
+    her, and walks to the exit.
     """
     p = Page(34, 14)
     p.frame()
@@ -90,17 +93,18 @@ def page3_3():
     p.fill(5, 2, 33, 3, GRASS)
     p.fill(1, 1, 5, 3, 0)                    # the spike pit, floor at y = 1
     p.fill(1, 0, 5, 1, GRASS)
-    p.fill(13, 3, 28, 4, WOOD)               # the raised tunnel floor, top at y = 4
-    p.fill(15, 6, 26, 14, STONE)             # the tunnel's roof: 2 high inside
+    p.fill(13, 1, 28, 3, 0)                  # the trench, floor at y = 2
+    p.fill(13, 1, 28, 2, WOOD)
+    p.fill(14, 4, 26, 14, STONE)             # its roof: 2 high inside, open over x 13..14 and 26..28
     p.point("Juno", "Juno", 8, 3)
     p.point("PlayerInput", "PlayerInput", 1, 12)
-    p.point("Guard", "Chomper", 20, 4)["properties"] = [
+    p.point("Guard", "Chomper", 20, 2)["properties"] = [
         prop("EnemyBehaviour.speed", "float", 1.5),
         prop("BodyHit/Damager.forceRespawn", "bool", True),
         prop("MeleeHit/Damager.forceRespawn", "bool", True)]
     p.point("Spikes1", "SpikePit", 2.5, 1)
     p.point("Spikes2", "SpikePit", 3.5, 1)
-    p.rect("RoofNoPortals", "NoPortalZone", 15, 5.5, 26, 14)
+    p.rect("RoofNoPortals", "NoPortalZone", 14, 3.5, 26, 14)
     p.rect("ExitSideNoPortals", "NoPortalZone", 26, 0, 34, 14)
     p.exit(29, 3, 33, 6, "Page3_4")
     p.start(8, 3)
