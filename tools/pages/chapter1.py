@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the puzzle pages Page1_2 to Page1_5 of chapter 1 as Tiled maps.
+"""Writes the puzzle pages Page1_1 to Page1_5 of chapter 1 as Tiled maps.
 
 Each page has an entrance ("Start", where Juno arrives from the page before) and an exit area
 that leads on to the next page.
@@ -92,6 +92,34 @@ class Page:
         path = SCENES / f"{name}.tmj"
         path.write_text(json.dumps(doc, indent=1) + "\n")
         print("wrote", path)
+
+
+def page1_1():
+    """The Blank Page: a walk across the sheet, every move the teaching pages showed.
+
+    Juno starts on grass, jumps up through a one-way ledge and walks off its end onto the first
+    of three steps (up 2, up 2, down 2), jumps the gap beyond the last one, which falls out of
+    the page, crouches under a low ceiling (2 above the floor, a tenth over her head) and stands
+    in the exit on the wooden floor at the far wall. Nothing asks for a portal. The page is 40
+    wide, like the rest of the chapter, so the camera shows Juno as large as on those.
+    """
+    p = Page(40, 14)
+    p.frame()
+    p.fill(0, 0, 40, 2, STONE_DARK)          # floor, top at y = 2
+    p.fill(1, 1, 10, 2, GRASS)               # grass where Juno starts
+    p.fill(10, 2, 14, 4, STONE)              # the first step, top at y = 4
+    p.fill(14, 2, 19, 6, STONE)              # the top step, 2 higher
+    p.fill(19, 2, 22, 4, STONE)              # and 2 down again: the gap's edge
+    p.fill(22, 0, 26, 2, 0)                  # the gap, 4 wide, open below the page
+    p.fill(26, 1, 39, 2, WOOD)               # the wooden floor to the far wall
+    # The low ceiling stands clear of where the longest jump over the gap comes down.
+    p.fill(33, 4, 36, 6, METAL)
+    p.point("Juno", "Juno", 3, 2)
+    p.point("PlayerInput", "PlayerInput", 1, 12)
+    p.rect("Ledge", "OneWayPlatform", 5, 5, 9, 5.25)
+    p.exit(36, 2, 39, 6, "Page1_2")
+    p.start(3, 2)
+    p.write("Page1_1")
 
 
 def page1_2():
@@ -216,6 +244,7 @@ def page1_5():
 
 
 if __name__ == "__main__":
+    page1_1()
     page1_2()
     page1_3()
     page1_4()
