@@ -111,13 +111,15 @@ std::string Script(const std::string& page, const Strategy& strategy, float cloc
     script += "seconds 5\n";
     return script + "dump prefs " + page +
            "_IsPlayed\n"
-           "dump Juno PlayerCharacterBase.levelFailed\n"
+           "dump prefs PlayerHealthRegenTime\n"
            "dump Juno transform.position\n";
 }
 
-int StoredIsPlayed(const FolioRun& run) {
+// The stored value of preference `key` at the end of the run; -1 when it was never dumped, 0 for
+// none.
+int Stored(const FolioRun& run, const std::string& key) {
     for (const auto& line : run.lines)
-        if (line.contains("prefs")) return line["value"].is_number() ? line["value"].get<int>() : 0;
+        if (line.value("prefs", "") == key) return line["value"].is_number() ? line["value"].get<int>() : 0;
     return -1;
 }
 
@@ -131,10 +133,14 @@ TEST_P(NoPortalStrategies, DoNotPassThePage) {
     const FolioRun run = RunFolio(Script(c.page, c.strategy, clock));
     ASSERT_EQ(run.status, 0) << run.err;
     const auto end = run.Dump("Juno", "transform.position");
-    // Lost, by the clock or out of hit points: the run saw the page to its end without passing.
-    EXPECT_EQ(run.Dump("Juno", "PlayerCharacterBase.levelFailed"), true)
-        << c.strategy.name << " reached the exit of " << c.page << "; Juno ended at " << end.dump();
-    EXPECT_NE(StoredIsPlayed(run), 1) << c.page << " was stored as passed";
+    // Lost at least once, by the clock or out of hit points, and never passed. A lost page costs
+    // a heart and notes when the next one grows back; the heart may be back by the end, and a
+    // press on the failure screen may have started the page again, but the note stays.
+    bool lost = false;
+    for (const auto& line : run.lines)
+        if (line.value("prefs", "") == "PlayerHealthRegenTime") lost = !line["value"].is_null();
+    EXPECT_TRUE(lost) << c.strategy.name << " never lost " << c.page << "; Juno ended at " << end.dump();
+    EXPECT_NE(Stored(run, c.page + "_IsPlayed"), 1) << c.strategy.name << " passed " << c.page;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, NoPortalStrategies, ::testing::ValuesIn(Cases()),
