@@ -43,7 +43,7 @@ protected:
     }
     void Seconds(float s) { Frames(static_cast<int>(s / k_Frame + 0.5f)); }
     void OpenPage() {
-        engine_.scenes().LoadScene("Page3_Keys");
+        engine_.scenes().LoadScene("Page3_4");
         Frames(5);
     }
     static GameObject& Object(const std::string& path) {
@@ -172,7 +172,7 @@ TEST_F(KeysAndDoorsTest, AKeyedExitWaitsForTheKeyAndTheKeyTravelsToTheNextScene)
 }
 
 TEST(KeysAndDoorsPage, TheRecordedSolutionTakesTheKeyAndPassesTheDoorToTheExit) {
-    const testsupport::FolioRun run = testsupport::RunFolioFile("tests/scenarios/page3_keys_solution.scn");
+    const testsupport::FolioRun run = testsupport::RunFolioFile("tests/scenarios/page3_4_solution.scn");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.Dump("Key", "active"), false) << "the key was taken";
     EXPECT_GT(run.Dump("Door", "DoorPanel.openness").get<float>(), 0.5f) << "the door opened for her";
