@@ -209,7 +209,7 @@ TEST(ChapterTwoPages, CrosshatchCliffsIsPassedWithTheCrateTheGhostPushesAgain) {
     ASSERT_EQ(run.status, 0) << run.err;
     // The crate against the cliff, Juno on the pad above it.
     EXPECT_NEAR(run.Dump("Crate", "transform.position", 1)[0].get<float>(), 9.5, 0.2);
-    EXPECT_NEAR(run.Dump("Juno", "transform.position", 0)[1].get<float>(), 7.5, 0.02);
+    EXPECT_NEAR(run.Dump("Juno", "transform.position", 0)[1].get<float>(), 9.3, 0.02);
     EXPECT_EQ(run.Dump("Pad", "PressurePad.pressed"), true);
     // The travel put the crate back at its start; the ghost pushed it to the cliff again.
     EXPECT_EQ(run.Dump("TimeMachine", "TimeMachine.alreadyTravelled"), true);

@@ -67,13 +67,13 @@ def page2_1():
 
 
 def page2_2():
-    """Crosshatch Cliffs: the gate's pad sits on a cliff one crate higher than Juno can jump.
+    """Crosshatch Cliffs: the gate's pad sits on a cliff one crate higher than Juno can reach.
 
     She shoots the grass by the left wall, pushes the crate against the cliff, hops onto it and
-    jumps from it onto the pad; standing there, she shoots the ceiling over the middle room; then
-    she walks off the cliff and onto the grass. The travel puts the crate back where it started,
-    and her ghost pushes it to the cliff again, jumps up and holds the gate open while she walks
-    to the exit.
+    from its top catches the cliff's edge and climbs onto the pad; standing there, she shoots the
+    ceiling over the middle room; then she walks off the cliff and onto the grass. The travel
+    puts the crate back where it started, and her ghost pushes it to the cliff again, climbs up
+    and holds the gate open while she walks to the exit.
     """
     p = Page(34, 14)
     p.frame()
@@ -82,21 +82,20 @@ def page2_2():
     p.fill(0, 12, 34, 14, STONE_DARK)        # the roof, underside at y = 12
     p.fill(3, 12, 4, 14, 0)                  # a notch in it: ground enclosing a room loses its inside
     p.fill(21, 12, 25, 13, WOOD)             # the middle room's ceiling, which takes portals
-    # The cliff's top at 7.5: 5.5 above the floor, beyond a jump from there (4.96, and her feet
-    # slide up 0.36 over a corner), 4.5 above the crate's top. She could climb it from the floor,
-    # but her ghost has no hands to catch a ledge, so the way up it replays is a jump from the crate.
-    p.fill(10, 2, 15, 7, STONE)
+    # The cliff's top at 9.3: 7.3 above the floor, beyond her hands at the top of a jump from
+    # there (about 6.7), 6.3 above the crate's top, within their reach from it.
+    p.fill(10, 2, 15, 9, STONE)
     p.fill(17, 2, 19, 7, STONE)              # the divider, 5 high
-    p.rect("CliffLip", "NoPortalsWall", 10, 7, 15, 7.5)
+    p.rect("CliffLip", "NoPortalsWall", 10, 9, 15, 9.3)
     p.rect("Gate", "InkGate", 26, 2, 27, 12)
     p.point("Juno", "Juno", 5.5, 2)
     p.point("PlayerInput", "PlayerInput", 1.5, 10)
     p.point("Crate", "Crate", 7.5, 2.5)
-    pad(p, "Pad", 13, 7.5, "Gate")
+    pad(p, "Pad", 13, 9.3, "Gate")
     p.rect("LeftNoPortals", "NoPortalZone", 0, 2.5, 1.2, 12)
     p.rect("StartFloorNoPortals", "NoPortalZone", 5, 1.5, 10, 2.2)
     p.rect("StartRoofNoPortals", "NoPortalZone", 1, 11.8, 20.4, 12.5)
-    p.rect("CliffNoPortals", "NoPortalZone", 9.8, 2, 15.2, 7.6)
+    p.rect("CliffNoPortals", "NoPortalZone", 9.8, 2, 15.2, 9.4)
     p.rect("GapFloorNoPortals", "NoPortalZone", 15, 1.5, 17, 2.2)
     p.rect("DividerNoPortals", "NoPortalZone", 16.8, 2, 19.2, 7.3)
     p.rect("MiddleFloorNoPortals", "NoPortalZone", 19, 1.5, 26, 2.2)
