@@ -123,7 +123,7 @@ TEST_F(SettingsTest, EachSettingIsStoredShownAndAppliedAtOnce) {
     };
     for (const Switch s : {Switch{"Fullscreen", GameSettings::k_FullscreenKey, 1},
                            Switch{"CameraShake", GameSettings::k_CameraShakeKey, 0},
-                           Switch{"GhostRun", GameSettings::k_GhostRunKey, 0}}) {
+                           Switch{"GhostRun", GameSettings::k_GhostRunKey, 1}}) {
         SCOPED_TRACE(s.row);
         const std::string path = std::string(k_General) + "/" + s.row + "/Switch";
         Tap(path);

@@ -16,6 +16,7 @@
 #include "levels/SaveData.h"
 #include "player/PlayerCharacter.h"
 #include "portals/PortalHolder.h"
+#include "timemachine/BestRun.h"
 
 #include <string>
 
@@ -73,6 +74,7 @@ void LevelPassController::Start() {
         return;
     }
     CalculateStarCount();
+    BestRun::PagePassed(page->name, starCount);
     if (starAnimator) starAnimator->SetInt("starCount", starCount);
     Invoke("StartLevelPassAnimation", 0.5f);
 }

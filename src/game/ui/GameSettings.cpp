@@ -47,7 +47,7 @@ float GameSettings::MusicVolume() { return Unit(PlayerPrefs::GetFloat(k_MusicVol
 float GameSettings::EffectsVolume() { return Unit(PlayerPrefs::GetFloat(k_EffectsVolumeKey, k_DefaultEffectsVolume)); }
 bool GameSettings::Fullscreen() { return PlayerPrefs::GetInt(k_FullscreenKey, 0) != 0; }
 bool GameSettings::CameraShake() { return PlayerPrefs::GetInt(k_CameraShakeKey, 1) != 0; }
-bool GameSettings::GhostRun() { return PlayerPrefs::GetInt(k_GhostRunKey, 1) != 0; }
+bool GameSettings::GhostRun() { return PlayerPrefs::GetInt(k_GhostRunKey, 0) != 0; }
 float GameSettings::TouchDeadZone() {
     const float v = PlayerPrefs::GetFloat(k_TouchDeadZoneKey, k_DefaultTouchDeadZone);
     return std::isfinite(v) ? std::clamp(v, 0.0f, k_MaxTouchDeadZone) : k_DefaultTouchDeadZone;
