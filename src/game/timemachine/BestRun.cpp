@@ -22,6 +22,9 @@ FOLIO_REGISTER(BestRun) {
     type.Property<int>(
         "played", [](const BestRun& b) { return b.Played(); },
         [](BestRun&, int) { throw FieldError{"played is read-only"}; });
+    type.Property<bool>(
+        "showingGhost", [](const BestRun& b) { return b.ShowingGhost(); },
+        [](BestRun&, bool) { throw FieldError{"showingGhost is read-only"}; });
 }
 
 Ref<BestRun> BestRun::s_Instance;
@@ -37,6 +40,11 @@ void WarnOnce(const std::filesystem::path& file, const std::string& what) {
 }
 
 }  // namespace
+
+bool BestRun::ShowingGhost() const {
+    const GameObject* ghost = m_ghost.get();
+    return ghost && ghost->activeSelf();
+}
 
 void BestRun::Awake() { s_Instance = Ref<BestRun>(this); }
 

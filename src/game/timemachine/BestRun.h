@@ -42,6 +42,8 @@ public:
     // Steps recorded so far, and steps of the stored track played so far.
     int Recorded() const { return static_cast<int>(m_run.frames.size()); }
     int Played() const { return m_played; }
+    // The ghost is out and following its track.
+    bool ShowingGhost() const;
 
     void Awake() override;
     void FixedUpdate() override;
