@@ -144,6 +144,32 @@ TEST(BestRun, TheNextPlayShowsTheTrackStepByStepOnlyWithGhostRunOn) {
     }
 }
 
+TEST(BestRun, ThePauseScreensSwitchShowsTheGhostAtOnceWhereItsTrackIs) {
+    Folder folder;
+    folder.GhostRun(false);
+    ASSERT_EQ(folder.Run(Walkthrough(0)).status, 0);
+    const json track = json::parse(ReadText(folder.track()));
+    // Paused, Shift+Tab goes back from Resume round to the last button, the ghost's switch.
+    const FolioRun run = folder.Run(
+        "scene Page1_1\nframes 20\ndump BestRun BestRun.showingGhost\n"
+        "key down Escape\nframes 1\nkey up Escape\nframes 5\n"
+        "key down LeftShift\nkey down Tab\nframes 1\nkey up Tab\nkey up LeftShift\nframes 2\n"
+        "key down Return\nframes 1\nkey up Return\nframes 2\n"
+        "dump UIPaused/PauseCanvas/Card/GhostButton/Label Text.text\ndump prefs GhostRun\n"
+        "key down Escape\nframes 1\nkey up Escape\nframes 20\n"
+        "dump BestRun BestRun.showingGhost\ndump BestRun BestRun.played\ndump BestRunGhost transform.position\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.Dump("BestRun", "BestRun.showingGhost", 0), false);
+    EXPECT_EQ(run.Dump("UIPaused/PauseCanvas/Card/GhostButton/Label", "Text.text"), "Ghost run: On");
+    EXPECT_EQ(run.lines[2]["value"], 1) << run.lines[2];
+    EXPECT_EQ(run.Dump("BestRun", "BestRun.showingGhost", 1), true);
+    const int played = run.Dump("BestRun", "BestRun.played");
+    ASSERT_GT(played, 20) << "the hidden ghost kept pace with the page";
+    const json& frame = track["frames"][played - 1];
+    EXPECT_EQ(run.Dump("BestRunGhost", "transform.position")[0], frame[0]);
+    EXPECT_EQ(run.Dump("BestRunGhost", "transform.position")[1], frame[1]);
+}
+
 TEST(BestRun, ADamagedTrackIsNamedOnceAndIgnoredAndTheNextPassReplacesIt) {
     Folder good;
     ASSERT_EQ(good.Run(Walkthrough(0)).status, 0);

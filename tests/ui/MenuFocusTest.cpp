@@ -112,9 +112,10 @@ protected:
 
     // Every button of the open screens notes its presses.
     void Listen() {
-        for (const char* path : {"UIPaused/PauseCanvas/Card/ResumeButton", "UIPaused/PauseCanvas/Card/RestartButton",
-                                 "UILevelPass/PassCanvas/Card/NextButton", "UILevelPass/PassCanvas/Card/RestartButton",
-                                 "UILevelFailed/LevelFailCanvas/Card/TryAgainButton"}) {
+        for (const char* path :
+             {"UIPaused/PauseCanvas/Card/ResumeButton", "UIPaused/PauseCanvas/Card/RestartButton",
+              "UIPaused/PauseCanvas/Card/GhostButton", "UILevelPass/PassCanvas/Card/NextButton",
+              "UILevelPass/PassCanvas/Card/RestartButton", "UILevelFailed/LevelFailCanvas/Card/TryAgainButton"}) {
             GameObject* go = GameObject::Find(path);
             if (!go) continue;
             const std::string name =
@@ -187,12 +188,9 @@ const Case k_Cases[] = {
     {"PauseTabMovesOn", Screen::Paused, {Key{KeyCode::Tab}, Key{KeyCode::Return}}, {"UIPaused/RestartButton"}},
     {"PauseTabWrapsRound",
      Screen::Paused,
-     {Key{KeyCode::Tab}, Key{KeyCode::Tab}, Key{KeyCode::Return}},
+     {Key{KeyCode::Tab}, Key{KeyCode::Tab}, Key{KeyCode::Tab}, Key{KeyCode::Return}},
      {"UIPaused/ResumeButton"}},
-    {"PauseShiftTabGoesBack",
-     Screen::Paused,
-     {ShiftKey{KeyCode::Tab}, Key{KeyCode::Return}},
-     {"UIPaused/RestartButton"}},
+    {"PauseShiftTabGoesBack", Screen::Paused, {ShiftKey{KeyCode::Tab}, Key{KeyCode::Return}}, {"UIPaused/GhostButton"}},
     {"PauseDownArrow", Screen::Paused, {Key{KeyCode::DownArrow}, Key{KeyCode::Return}}, {"UIPaused/RestartButton"}},
     {"PauseDownThenUp",
      Screen::Paused,

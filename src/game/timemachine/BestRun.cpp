@@ -73,7 +73,7 @@ void BestRun::Begin() {
     std::string error;
     m_best = BestRunTrack::Load(m_file, m_run.page, error);
     if (!error.empty()) WarnOnce(m_file, error);
-    if (!m_best || PlayerPrefs::GetInt(k_GhostRunKey, 0) == 0) return;
+    if (!m_best) return;
 
     GameObject* ghost = GameObject::Create("BestRunGhost", transform());
     m_ghost = Ref<GameObject>(ghost);
@@ -82,6 +82,13 @@ void BestRun::Begin() {
     sprite->sortingOrder = -2;  // behind Juno and the time machine's clone
     sprite->color = Color{1, 1, 1, ghostAlpha};
     m_ghostSprite = Ref<SpriteRenderer>(sprite);
+    ShowGhost(PlayerPrefs::GetInt(k_GhostRunKey, 0) != 0);
+}
+
+void BestRun::ShowGhost(bool on) {
+    m_ghostWanted = on;
+    if (GameObject* ghost = m_ghost.get())
+        ghost->SetActive(on && m_best && m_played < static_cast<int>(m_best->frames.size()));
 }
 
 void BestRun::Record() {

@@ -4,7 +4,8 @@
 // page-passed screen) the run replaces the page's stored track if it is better (BestRunTrack.h:
 // more stars, or as many in less time). With the "GhostRun" preference on (1; off by default),
 // the stored track plays beside her as a faint copy of her figure, one recorded step per physics
-// step from the page's start, and hides when the track ends.
+// step from the page's start, and hides when the track ends. The pause screen's switch
+// (BestRunSwitch.h) shows or hides it during the page.
 //
 // The ghost is a bare sprite under this object ("BestRunGhost"): no body, no collider, nothing
 // that touches or is touched by the page. A track file that cannot be used (bad JSON or data,
@@ -44,13 +45,16 @@ public:
     int Played() const { return m_played; }
     // The ghost is out and following its track.
     bool ShowingGhost() const;
+    // Shows or hides the ghost from now on (the pause screen's switch); hidden, it still keeps
+    // pace with the page, so it reappears where the track is at that step.
+    void ShowGhost(bool on);
 
     void Awake() override;
     void FixedUpdate() override;
     void OnDestroy() override;
 
 private:
-    // Reads the page's stored track and builds the ghost if it is to be shown.
+    // Reads the page's stored track and builds its ghost, shown if GhostRun is on.
     void Begin();
     void Record();
     void Play();
@@ -58,6 +62,7 @@ private:
 
     bool m_begun = false;
     bool m_recording = false;
+    bool m_ghostWanted = false;
     std::filesystem::path m_file;
     BestRunTrack m_run;
     std::optional<BestRunTrack> m_best;
