@@ -1,6 +1,7 @@
 #include "timemachine/BestRunTrack.h"
 
 #include "engine/core/Preferences.h"
+#include "engine/core/SafeFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -58,46 +59,6 @@ bool ReadFrame(const json& item, const BestRunTrack& track, BestRunFrame& frame)
     frame.flipX = item[3].get<unsigned>() == 1;
     return ReadIndex(item[4], track.states.size(), frame.state) &&
            ReadIndex(item[5], track.sprites.size(), frame.sprite);
-}
-
-std::string ErrnoText(int err) { return std::generic_category().message(err); }
-
-// Temporary files of a run killed while saving: "<file>.tmp-<pid>-<random>" whose process is gone.
-void RemoveStaleTemporaries(const fs::path& file) {
-    const std::string prefix = file.filename().string() + ".tmp-";
-    std::error_code ec;
-    for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind(prefix, 0) != 0) continue;
-        long pid = 0;
-        const char* rest = name.data() + prefix.size();
-        if (std::from_chars(rest, name.data() + name.size(), pid).ec != std::errc() || pid <= 0) continue;
-        if (pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
-            std::error_code ignored;
-            fs::remove(it->path(), ignored);
-        }
-    }
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    size_t left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool Failed(const fs::path& temp, const char* step, int err, std::string& error) {
-    if (!temp.empty()) ::unlink(temp.c_str());
-    error = std::string(step) + ": " + ErrnoText(err);
-    return false;
 }
 
 }  // namespace
@@ -185,37 +146,10 @@ bool BestRunTrack::Save(const fs::path& file, std::string& error) const {
     for (const BestRunFrame& f : frames) list.push_back({f.x, f.y, f.angle, f.flipX ? 1 : 0, f.state, f.sprite});
     const std::string text = doc.dump();
 
-    std::error_code ec;
-    const fs::path folder = file.parent_path();
-    fs::create_directories(folder, ec);
-    if (ec) return Failed({}, "creating its folder", ec.value(), error);
-    RemoveStaleTemporaries(file);
-
-    // Beside the target, so the rename stays on one file system and is atomic; a fresh name,
-    // created exclusively, so it is never a planted link or someone else's file.
-    static std::mt19937_64 s_random{std::random_device{}()};
-    fs::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(s_random()));
-        temp = file;
-        temp += ".tmp-" + std::to_string(::getpid()) + "-" + suffix;
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) return Failed({}, "creating the temporary file", errno, error);
-    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return Failed(temp, "writing", err, error);
-    }
-    if (::close(fd) != 0) return Failed(temp, "closing", errno, error);
-    if (::rename(temp.c_str(), file.c_str()) != 0) return Failed(temp, "replacing", errno, error);
-    // Until the folder is flushed a crash may bring the old file back; still a whole file.
-    if (const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+    safefile::RemoveStaleTemporaries(file);
+    if (const auto failure = safefile::Replace(file, text)) {
+        error = std::string(failure->step) + ": " + safefile::ErrnoText(failure->err);
+        return false;
     }
     return true;
 }
