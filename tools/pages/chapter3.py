@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the enemy pages Page3_1 to Page3_3 of chapter 3 ("Watercolour Wash") as Tiled maps.
+"""Writes the enemy pages Page3_1 to Page3_3 and Page3_5 of chapter 3 ("Watercolour Wash") as Tiled maps.
 
 Run from anywhere: python3 tools/pages/chapter3.py. The pages land in assets/scenes/; a rerun
 overwrites them. Units as in chapter1.py: one tile is one unit, (0, 0) the bottom-left corner.
@@ -111,7 +111,44 @@ def page3_3():
     p.write("Page3_3")
 
 
+def page3_5():
+    """The Last Spread: a spitter stands at the mouth of the low corridor to the exit.
+
+    Its touch sends Juno back, and the corridor's roof, two above its floor, leaves no room to
+    jump it. Its globs come at Juno on an arc; a low pillar in front of her start is cover, and
+    a glob aimed at her behind it splashes on the pillar's face. That face and the underside of
+    the overhang over the spitter are the page's only surfaces that take portals. Juno steps out
+    from behind the pillar, opens one portal under the overhang and one on the pillar's face, and
+    goes back into cover: the next globs land in the face's portal and drop out of the overhang
+    onto the spitter's head, and the first of them finishes it. Walked into, the face's portal drops Juno
+    on the spitter too.
+    """
+    p = Page(36, 16)
+    p.frame()
+    p.fill(0, 0, 36, 2, STONE_DARK)          # floor, top at y = 2
+    p.fill(1, 1, 20, 2, GRASS)
+    p.fill(11, 2, 12, 6, WOOD)               # the pillar, 4 high: cover that takes portals
+    p.fill(20, 2, 35, 5, STONE)              # the ledge, top at y = 5
+    p.fill(24, 7, 35, 16, STONE_DARK)        # the corridor's roof, 2 above the ledge
+    p.fill(20, 9, 24, 16, WOOD)              # the overhang over the spitter, 4 above the ledge
+    p.point("Juno", "Juno", 3, 2)
+    p.point("PlayerInput", "PlayerInput", 1, 14)
+    p.point("Spitter", "Spitter", 22, 5)["properties"] = [
+        prop("SpriteRenderer.flipX", "bool", True),
+        prop("EnemyBehaviour.viewDistance", "float", 14),
+        prop("Damageable.startingHealth", "int", 1),
+        prop("BodyHit/Damager.forceRespawn", "bool", True)]
+    p.rect("FloorNoPortals", "NoPortalZone", 0, 0, p.w, 2.3)
+    p.rect("LeftWallNoPortals", "NoPortalZone", 0, 0, 1.3, p.h)
+    p.rect("LedgeNoPortals", "NoPortalZone", 19.7, 2, p.w, 7.3)
+    p.rect("OverhangFaceNoPortals", "NoPortalZone", 19.7, 9.3, 20.3, p.h)
+    p.exit(30, 5, 35, 7, "Page3_6")
+    p.start(3, 2)
+    p.write("Page3_5")
+
+
 if __name__ == "__main__":
     page3_1()
     page3_2()
     page3_3()
+    page3_5()
