@@ -112,37 +112,40 @@ def page3_3():
 
 
 def page3_5():
-    """The Last Spread: a spitter stands at the mouth of the low corridor to the exit.
+    """The Last Spread: a spitter stands just inside the low corridor to the exit.
 
-    Its touch sends Juno back, and the corridor's roof, two above its floor, leaves no room to
-    jump it. Its globs come at Juno on an arc; a low pillar in front of her start is cover, and
-    a glob aimed at her behind it splashes on the pillar's face. That face and the underside of
-    the overhang over the spitter are the page's only surfaces that take portals. Juno steps out
-    from behind the pillar, opens one portal under the overhang and one on the pillar's face, and
-    goes back into cover: the next globs land in the face's portal and drop out of the overhang
-    onto the spitter's head, and the first of them finishes it. Walked into, the face's portal drops Juno
-    on the spitter too.
+    Its touch sends Juno back (even in the moment a hit leaves her unhurtable), and the corridor's roof, two above its floor, leaves no room to
+    jump it. Its globs come at Juno on an arc out of the corridor's mouth; a pillar in front of
+    her start is cover, and a glob aimed at her feet behind it splashes on the pillar's face.
+    That face and the stretch of the roof's underside over the spitter are the page's only
+    surfaces that take portals (the stretch is just long enough for one, so a portal there is
+    over the spitter's head). Juno hops the pillar, opens one portal under the roof and one on
+    the pillar's face, and hops back into cover against the pillar: the next glob lands in the
+    face's portal and drops out of the roof onto the spitter. Walked into, the face's portal
+    drops Juno on the spitter too.
     """
     p = Page(36, 16)
     p.frame()
     p.fill(0, 0, 36, 2, STONE_DARK)          # floor, top at y = 2
-    p.fill(1, 1, 20, 2, GRASS)
+    p.fill(1, 1, 18, 2, GRASS)
     p.fill(11, 2, 12, 6, WOOD)               # the pillar, 4 high: cover that takes portals
-    p.fill(20, 2, 35, 5, STONE)              # the ledge, top at y = 5
-    p.fill(24, 7, 35, 16, STONE_DARK)        # the corridor's roof, 2 above the ledge
-    p.fill(20, 9, 24, 16, WOOD)              # the overhang over the spitter, 4 above the ledge
+    p.fill(17, 2, 35, 4, STONE)              # the ledge, top at y = 4
+    p.fill(20, 7, 35, 16, STONE_DARK)        # the roof, 3 above the ledge over the spitter
+    p.fill(24, 6, 35, 7, STONE_DARK)         # and 2 above it over the corridor beyond
     p.point("Juno", "Juno", 3, 2)
     p.point("PlayerInput", "PlayerInput", 1, 14)
-    p.point("Spitter", "Spitter", 22, 5)["properties"] = [
+    p.point("Spitter", "Spitter", 22, 4)["properties"] = [
         prop("SpriteRenderer.flipX", "bool", True),
         prop("EnemyBehaviour.viewDistance", "float", 14),
         prop("Damageable.startingHealth", "int", 1),
-        prop("BodyHit/Damager.forceRespawn", "bool", True)]
+        prop("BodyHit/Damager.forceRespawn", "bool", True),
+        prop("BodyHit/Damager.ignoreInvincibility", "bool", True)]
     p.rect("FloorNoPortals", "NoPortalZone", 0, 0, p.w, 2.3)
     p.rect("LeftWallNoPortals", "NoPortalZone", 0, 0, 1.3, p.h)
-    p.rect("LedgeNoPortals", "NoPortalZone", 19.7, 2, p.w, 7.3)
-    p.rect("OverhangFaceNoPortals", "NoPortalZone", 19.7, 9.3, 20.3, p.h)
-    p.exit(30, 5, 35, 7, "Page3_6")
+    p.rect("LedgeNoPortals", "NoPortalZone", 16.7, 2, p.w, 4.3)
+    p.rect("CorridorNoPortals", "NoPortalZone", 23.65, 4, p.w, 6.3)
+    p.rect("RoofFaceNoPortals", "NoPortalZone", 19.7, 7.4, 20.3, p.h)
+    p.exit(30, 4, 35, 6, "Page3_6")
     p.start(3, 2)
     p.write("Page3_5")
 
