@@ -1,13 +1,9 @@
 #include "enemies/SpitProjectile.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/Transform.h"
-#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
-#include "engine/physics/Physics2D.h"
 #include "foundation/Damageable.h"
 #include "foundation/Damager.h"
 #include "portals/Portable.h"
@@ -43,21 +39,9 @@ void SpitProjectile::OnCollisionEnter2D(const Collision2D& collision) {
         if (auto* target = collision.collider->GetComponent<Damageable>()) {
             sting->OnDamageableHit.Invoke(sting, target);
             target->TakeDamage(*sting, sting->ignoreInvincibility);
-            ReturnToPool();
-            return;
         }
     }
-    // A glob that reaches a wall portal touches the wall behind it in the same step as the
-    // portal's trigger; the portal carries it on, so it must not splash on that wall.
-    if (InPortal()) return;
     ReturnToPool();
-}
-
-bool SpitProjectile::InPortal() const {
-    const auto* circle = GetComponent<CircleCollider2D>();
-    const float radius = circle ? circle->radius() : 0;
-    return Physics2D::OverlapCircle(Vector2(transform()->position()), radius, LayerMask::GetMask({"Portal"})) !=
-           nullptr;
 }
 
 }  // namespace folio

@@ -23,9 +23,6 @@ public:
     void OnCollisionEnter2D(const Collision2D& collision) override;
 
 private:
-    // The glob overlaps a portal's trigger.
-    bool InPortal() const;
-
     Ref<Damager> m_Sting;
 };
 
