@@ -112,17 +112,17 @@ def page3_3():
 
 
 def page3_5():
-    """The Last Spread: a spitter stands just inside the low corridor to the exit.
+    """The Last Spread: a spitter stands on a perch just inside the corridor to the exit.
 
-    Its touch sends Juno back (even in the moment a hit leaves her unhurtable), and the corridor's roof, two above its floor, leaves no room to
-    jump it. Its globs come at Juno on an arc out of the corridor's mouth; a pillar in front of
-    her start is cover, and a glob aimed at her feet behind it splashes on the pillar's face.
-    That face and the stretch of the roof's underside over the spitter are the page's only
-    surfaces that take portals (the stretch is just long enough for one, so a portal there is
-    over the spitter's head). Juno hops the pillar, opens one portal under the roof and one on
-    the pillar's face, and hops back into cover against the pillar: the next glob lands in the
-    face's portal and drops out of the roof onto the spitter. Walked into, the face's portal
-    drops Juno on the spitter too.
+    Its touch sends Juno back (even in the moment after a hit, when nothing else can hurt her),
+    and the roof over its perch leaves no room to jump it or stand on it. Its globs come at Juno
+    on an arc out of the corridor's mouth; a pillar in front of her start is cover, and a glob
+    aimed at her feet behind it splashes on the pillar's face. That face and the stretch of the
+    roof over the spitter are the page's only surfaces that take portals (the stretch is just
+    long enough for one, so a portal there is over the spitter's head). Juno hops the pillar,
+    opens one portal in the roof and one on the pillar's face, and hops back into cover: the
+    next glob lands in the face's portal and drops out of the roof onto the spitter. Walked into,
+    the face's portal drops Juno on the spitter too.
     """
     p = Page(36, 16)
     p.frame()
@@ -134,7 +134,9 @@ def page3_5():
     p.fill(24, 6, 35, 7, STONE_DARK)         # and 2 above it over the corridor beyond
     p.point("Juno", "Juno", 3, 2)
     p.point("PlayerInput", "PlayerInput", 1, 14)
-    p.point("Spitter", "Spitter", 22, 4)["properties"] = [
+    # The spitter's perch, half a tile over the ledge: under the roof there is no room over it.
+    p.rect("Perch", "OneWayPlatform", 21, 4.25, 23, 4.5)
+    p.point("Spitter", "Spitter", 22, 4.5)["properties"] = [
         prop("SpriteRenderer.flipX", "bool", True),
         prop("EnemyBehaviour.viewDistance", "float", 14),
         prop("Damageable.startingHealth", "int", 1),
@@ -142,7 +144,7 @@ def page3_5():
         prop("BodyHit/Damager.ignoreInvincibility", "bool", True)]
     p.rect("FloorNoPortals", "NoPortalZone", 0, 0, p.w, 2.3)
     p.rect("LeftWallNoPortals", "NoPortalZone", 0, 0, 1.3, p.h)
-    p.rect("LedgeNoPortals", "NoPortalZone", 16.7, 2, p.w, 4.3)
+    p.rect("LedgeNoPortals", "NoPortalZone", 16.7, 2, p.w, 4.6)
     p.rect("CorridorNoPortals", "NoPortalZone", 23.65, 4, p.w, 6.3)
     p.rect("RoofFaceNoPortals", "NoPortalZone", 19.7, 7.4, 20.3, p.h)
     p.exit(30, 4, 35, 6, "Page3_6")
