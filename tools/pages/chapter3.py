@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the enemy pages Page3_1 to Page3_3 of chapter 3 ("Watercolour Wash") as Tiled maps.
+"""Writes the enemy pages Page3_1 to Page3_3 and Page3_5 of chapter 3 ("Watercolour Wash") as Tiled maps.
 
 Run from anywhere: python3 tools/pages/chapter3.py. The pages land in assets/scenes/; a rerun
 overwrites them. Units as in chapter1.py: one tile is one unit, (0, 0) the bottom-left corner.
@@ -111,7 +111,49 @@ def page3_3():
     p.write("Page3_3")
 
 
+def page3_5():
+    """The Last Spread: a spitter stands on a perch just inside the corridor to the exit.
+
+    Its touch sends Juno back (even in the moment after a hit, when nothing else can hurt her),
+    and the roof over its perch leaves no room to jump it or stand on it. Its globs come at Juno
+    on an arc out of the corridor's mouth; a pillar in front of her start is cover, and a glob
+    aimed at her feet behind it splashes on the pillar's face. That face and the stretch of the
+    roof over the spitter are the page's only surfaces that take portals (the stretch is just
+    long enough for one, so a portal there is over the spitter's head). Juno hops the pillar,
+    opens one portal in the roof and one on the pillar's face, and hops back into cover: the
+    next glob lands in the face's portal and drops out of the roof onto the spitter. Walked into,
+    the face's portal drops Juno on the spitter too.
+    """
+    p = Page(36, 16)
+    p.frame()
+    p.fill(0, 0, 36, 2, STONE_DARK)          # floor, top at y = 2
+    p.fill(1, 1, 18, 2, GRASS)
+    p.fill(11, 2, 12, 6, WOOD)               # the pillar, 4 high: cover that takes portals
+    p.fill(17, 2, 35, 4, STONE)              # the ledge, top at y = 4
+    p.fill(20, 7, 35, 16, STONE_DARK)        # the roof, 3 above the ledge over the spitter
+    p.fill(24, 6, 35, 7, STONE_DARK)         # and 2 above it over the corridor beyond
+    p.point("Juno", "Juno", 3, 2)
+    p.point("PlayerInput", "PlayerInput", 1, 14)
+    # The spitter's perch, half a tile over the ledge: under the roof there is no room over it.
+    p.rect("Perch", "OneWayPlatform", 21, 4.25, 23, 4.5)
+    p.point("Spitter", "Spitter", 22, 4.5)["properties"] = [
+        prop("SpriteRenderer.flipX", "bool", True),
+        prop("EnemyBehaviour.viewDistance", "float", 14),
+        prop("Damageable.startingHealth", "int", 1),
+        prop("BodyHit/Damager.forceRespawn", "bool", True),
+        prop("BodyHit/Damager.ignoreInvincibility", "bool", True)]
+    p.rect("FloorNoPortals", "NoPortalZone", 0, 0, p.w, 2.3)
+    p.rect("LeftWallNoPortals", "NoPortalZone", 0, 0, 1.3, p.h)
+    p.rect("LedgeNoPortals", "NoPortalZone", 16.7, 2, p.w, 4.6)
+    p.rect("CorridorNoPortals", "NoPortalZone", 23.65, 4, p.w, 6.3)
+    p.rect("RoofFaceNoPortals", "NoPortalZone", 19.7, 7.4, 20.3, p.h)
+    p.exit(30, 4, 35, 6, "Page3_6")
+    p.start(3, 2)
+    p.write("Page3_5")
+
+
 if __name__ == "__main__":
     page3_1()
     page3_2()
     page3_3()
+    page3_5()
