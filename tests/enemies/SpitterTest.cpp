@@ -119,6 +119,23 @@ INSTANTIATE_TEST_SUITE_P(Enemies, SpitterFacing, ::testing::Values(5.0f, -5.0f),
                              return std::string(info.param > 0 ? "StillAhead" : "NowBehind");
                          });
 
+// A hit knocks an enemy back in a hop; the spitter, which never walks, lands and stands where the
+// hop took it instead of sliding on for ever.
+TEST(SpitterHit, TheKnockBackEndsWhereTheHopLands) {
+    EnemyTestPage page({-30, 0, 0});
+    page.world.input->ReleaseControl(false);
+    EnemyBehaviour* spitter = page.Spawn("Spitter", {0, 0, 0});
+    page.Frames(5);
+    ASSERT_GE(spitter->GetComponent<Damageable>()->CurrentHealth(), 2);
+    page.Hazard({0.2f, 0});
+    page.Frames(60);
+    const float landed = spitter->transform()->position().x;
+    EXPECT_LT(landed, -0.1f) << "knocked away from the hazard";
+    page.Frames(120);
+    EXPECT_NEAR(spitter->transform()->position().x, landed, 1e-3) << "and no further";
+    EXPECT_FALSE(spitter->dead());
+}
+
 TEST(SpitterShot, AGlobOnItsArcHitsJunoAndGoesBackToItsPool) {
     SpitterPage page;
     const int before = page.junoHealth->CurrentHealth();

@@ -171,6 +171,10 @@ void EnemyBehaviour::FixedUpdate() {
     if (CharacterController2D* motor = m_CharacterController2D.get()) {
         motor->Move(Vector2{m_MoveVector.x * dt, m_MoveVector.y * dt});
         motor->CheckCapsuleEndCollisions(true);
+        if (m_KnockedBack && m_MoveVector.y < 0 && motor->IsGrounded()) {
+            m_KnockedBack = false;
+            m_MoveVector.x = 0;
+        }
     }
     if (m_TimeSinceLastTargetView > 0) m_TimeSinceLastTargetView -= dt;
     if (m_FireTimer > 0) m_FireTimer -= dt;
@@ -335,6 +339,7 @@ void EnemyBehaviour::Hit(Damager* damager, Damageable* health) {
     const float from = damager ? damager->transform()->position().x : transform()->position().x;
     const float s = SignOrOne(from - transform()->position().x);
     m_MoveVector = Vector3{-2 * s, 3, 0};
+    m_KnockedBack = true;
     // The flicker shows the shield, so a behaviour that wants one raises it with the hit.
     if (health->invulnerableAfterDamage) health->EnableInvulnerability(false);
     StopFlicker();

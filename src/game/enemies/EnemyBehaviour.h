@@ -140,6 +140,12 @@ private:
     Ref<BulletPool> m_BulletPool;
 
     Vector3 m_MoveVector;
+
+    // A hit's knock-back is a hop away from the damager; its sideways part ends where it lands
+
+    // (a walking state sets its own speed again anyway; a spitter never walks).
+
+    bool m_KnockedBack = false;
     Ref<Transform> m_Target;
     Vector3 m_TargetShootPosition;
     float m_TimeSinceLastTargetView = 0;
