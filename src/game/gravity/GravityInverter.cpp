@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/ParticleSystem.h"
+#include "gravity/MovingPlatform.h"
 #include "input/PlayerInput.h"
 #include "player/PlayerCharacter.h"
 #include "player/Pushable.h"
@@ -23,6 +24,7 @@ FOLIO_REGISTER(GravityInverter) {
     type.Field("objectsToRotate", &GravityInverter::objectsToRotate);
     type.Field("floorDust", &GravityInverter::floorDust);
     type.Field("cerlingDust", &GravityInverter::cerlingDust);
+    type.Field("turnsTilemap", &GravityInverter::turnsTilemap);
     type.Property<bool>(
         "inverted", [](const GravityInverter& g) { return g.IsInverted(); },
         [](GravityInverter&, bool) { throw FieldError{"inverted is read-only"}; });
@@ -70,6 +72,8 @@ void GravityInverter::AddObjectToInvert(GameObject& obj) {
 
 void GravityInverter::Add(GameObject& obj) {
     if (obj.GetComponent<Pushable>() && !Holds(boxes, &obj)) boxes.emplace_back(&obj);
+    if (auto* platform = obj.GetComponent<MovingPlatform>(); platform && !Holds(movingPlatforms, platform))
+        movingPlatforms.emplace_back(platform);
 }
 
 void GravityInverter::InvertIfNeed() {
@@ -89,6 +93,8 @@ void GravityInverter::Start() {
     // Objects the scene lists are sorted like registered ones, so that a listed crate also lands
     // upright and at rest.
     std::vector<Ref<GameObject>> listed;
+    if (turnsTilemap)
+        if (GameObject* tiles = GameObject::FindWithTag("Tilemap")) listed.emplace_back(tiles);
     for (const Ref<GameObject>& ref : objectsToRotate)
         if (GameObject* obj = ref.get(); obj && !Holds(listed, obj)) listed.emplace_back(obj);
     objectsToRotate = std::move(listed);
@@ -121,6 +127,8 @@ void GravityInverter::Invert() {
             body->SetAngularVelocity(0);
         }
     }
+    for (const Ref<MovingPlatform>& ref : movingPlatforms)
+        if (MovingPlatform* platform = ref.get()) platform->InvertPlatform();
     Play(wasUpright ? floorDust : cerlingDust);
     if (PlayerCharacter* player = PlayerCharacter::PlayerInstance()) player->OnGravityInvert();
     TurnInPlace(*transform(), turn);

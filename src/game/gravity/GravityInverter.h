@@ -34,6 +34,9 @@ public:
     // Played on a flip from upright, and on a flip back.
     std::vector<Ref<ParticleSystem>> floorDust;
     std::vector<Ref<ParticleSystem>> cerlingDust;
+    // The page's tiles (the object tagged "Tilemap") turn too: a map cannot list its own tile
+    // layers.
+    bool turnsTilemap = true;
 
     // -- state: the registered crates and platforms --
     std::vector<Ref<GameObject>> boxes;
