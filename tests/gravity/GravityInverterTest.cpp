@@ -39,12 +39,17 @@ TEST(GravityInverter, AFlipTurnsObjectsAboutTheOriginAndCratesLandUpright) {
     GravityPage page;
     GameObject* sign = Invertible("Sign", {3, 2});
     GameObject* crate = InvertibleCrate({-4, 1});
+    // The page's tiles turn without being named.
+    GameObject* tiles = GameObject::Create("Ground");
+    tiles->SetTag("Tilemap");
+    tiles->transform()->SetPosition({5, 5});
     page.Frames(1);
     const Vector3 cratePosition = crate->transform()->position();
     page.inverter->Invert();
 
     EXPECT_EQ(sign->transform()->position(), (Vector3{-3, -2, 0}));
     EXPECT_NEAR(sign->transform()->up().y, -1, 1e-6f) << "upside down";
+    EXPECT_EQ(tiles->transform()->position(), (Vector3{-5, -5, 0}));
     EXPECT_EQ(crate->transform()->position(), (Vector3{-cratePosition.x, -cratePosition.y, 0}));
     EXPECT_NEAR(crate->transform()->up().y, 1, 1e-6f) << "the crate stays upright";
     EXPECT_TRUE(page.inverter->IsInverted());

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/FollowCamera.h"
@@ -13,6 +14,8 @@
 #include "player/Pushable.h"
 #include "portals/PortalHolder.h"
 #include "portals/PortalHooks.h"
+#include "world/PageSketchbook.h"
+#include "world/TilemapSketchGenerator.h"
 
 #include <algorithm>
 
@@ -93,8 +96,12 @@ void GravityInverter::Start() {
     // Objects the scene lists are sorted like registered ones, so that a listed crate also lands
     // upright and at rest.
     std::vector<Ref<GameObject>> listed;
-    if (turnsTilemap)
+    if (turnsTilemap) {
         if (GameObject* tiles = GameObject::FindWithTag("Tilemap")) listed.emplace_back(tiles);
+        // What draws the tiles and the sheet under them turns with them.
+        if (auto* sketch = FindObjectOfType<TilemapSketchGenerator>()) listed.emplace_back(sketch->gameObject());
+        if (auto* sheet = FindObjectOfType<PageSketchbook>()) listed.emplace_back(sheet->gameObject());
+    }
     for (const Ref<GameObject>& ref : objectsToRotate)
         if (GameObject* obj = ref.get(); obj && !Holds(listed, obj)) listed.emplace_back(obj);
     objectsToRotate = std::move(listed);

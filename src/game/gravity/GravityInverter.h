@@ -34,8 +34,8 @@ public:
     // Played on a flip from upright, and on a flip back.
     std::vector<Ref<ParticleSystem>> floorDust;
     std::vector<Ref<ParticleSystem>> cerlingDust;
-    // The page's tiles (the object tagged "Tilemap") turn too: a map cannot list its own tile
-    // layers.
+    // The page's tiles (the object tagged "Tilemap"), their sketch and the sheet of paper under
+    // them turn too: a map cannot list its own tile layers, nor the level template's parts.
     bool turnsTilemap = true;
 
     // -- state: the registered crates and platforms --
