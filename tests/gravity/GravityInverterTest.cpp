@@ -3,7 +3,6 @@
 
 #include "GravityTestPage.h"
 
-#include "engine/animation/Animator.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/ParticleSystem.h"
 #include "portals/PortalHolder.h"
