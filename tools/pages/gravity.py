@@ -50,7 +50,7 @@ def page3_6():
     p.rect("ShaftNoPortals", "NoPortalZone", SHAFT_X0, 0.7, SHAFT_X1, 1.3)
     p.rect("FloorNoPortals", "NoPortalZone", 1, FLOOR_TOP - 0.3, SHAFT_X0, FLOOR_TOP + 0.3)
     p.rect("Exit", "ExitArea", 31, LEDGE_TOP, 38, LEDGE_TOP + 3, properties=[
-        {"name": "TransitionPoint.newSceneName", "type": "string", "value": "Page3_1"}])
+        {"name": "TransitionPoint.newSceneName", "type": "string", "value": "Page4_1"}])
     p.start(3, FLOOR_TOP)
     p.write("Page3_6")
 
