@@ -132,6 +132,30 @@ TEST_P(GravityPages, ASingleFlipIsNotEnough) {
 INSTANTIATE_TEST_SUITE_P(ChapterTwo, GravityPages, ::testing::ValuesIn(k_Pages),
                          [](const ::testing::TestParamInfo<GravityPageCase>& info) { return info.param.name; });
 
+// From the page before, through both: Page2_3's Next button brings Juno to Blotted Bridge's
+// entrance, its own to Nib and Needle's, and each is solved from there, on to chapter 3.
+TEST(GravityPagesInThePlan, TheyFollowPage2_3AndLeadToChapterThree) {
+    auto steps = [](const char* scenario) {
+        std::string text = SolutionSteps(scenario);
+        return text.substr(text.find('\n', text.find("scene ")) + 1);
+    };
+    const std::string next = "call UILevelPass/PassCanvas/Card/NextButton Button.Click\nseconds 4\n";
+    const std::string where = "dump SceneController SceneController.m_CurrentZoneScene\ndump Juno transform.position\n";
+    const FolioRun run = RunFolio("scene Page2_3\n" + steps("tests/scenarios/page2_3_solution.scn") + next + where +
+                                  steps("tests/scenarios/page2_4_solution.scn") + next + where +
+                                  steps("tests/scenarios/page2_5_solution.scn") + next +
+                                  "dump SceneController SceneController.m_CurrentZoneScene\n"
+                                  "dump prefs Page2_4_IsPlayed\ndump prefs Page2_5_IsPlayed\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.Dump("SceneController", "SceneController.m_CurrentZoneScene", 0), "Page2_4");
+    EXPECT_EQ(run.Dump("Juno", "transform.position", 0), nlohmann::json({3.5, 2.0, 0.0}));
+    EXPECT_EQ(run.Dump("SceneController", "SceneController.m_CurrentZoneScene", 1), "Page2_5");
+    EXPECT_EQ(run.Dump("Juno", "transform.position", 1), nlohmann::json({3.5, 2.0, 0.0}));
+    EXPECT_EQ(run.Dump("SceneController", "SceneController.m_CurrentZoneScene", 2), "Page3_1");
+    EXPECT_TRUE(Passed(run, "Page2_4"));
+    EXPECT_TRUE(Passed(run, "Page2_5"));
+}
+
 // Marks lie at world positions, so the flip must carry them: a doodle at (3, 2) drawn along +x
 // lies at (-3, -2) drawn along -x, and comes back on the flip back.
 TEST(GravityInverterMarks, ATurnedObjectsPencilMarksTurnWithIt) {
