@@ -14,7 +14,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from chapter1 import TILE, GRASS, METAL, STONE, STONE_DARK, Page  # noqa: E402
+from chapter1 import TILE, GRASS, METAL, STONE, STONE_DARK, WOOD, Page  # noqa: E402
 
 FLOOR_TOP = 2
 LEDGE_TOP = 11
@@ -55,5 +55,100 @@ def page3_6():
     p.write("Page3_6")
 
 
+def gravity_inverter(p, turned=()):
+    """The page's GravityInverter, at the origin: it turns in place, so there its pencilled
+    arrows (the template's FlipMark, in the margin by the floor) turn with the page.
+
+    The tiles, their sketch and the sheet turn by themselves; the exit and every no-portal zone
+    (with its hatching) are listed to turn with them, and so are the objects named in `turned`.
+    """
+    names = [o["name"] for o in p.objects if o["type"] in ("ExitArea", "NoPortalZone")] + list(turned)
+    ids = {o["name"]: o["id"] for o in p.objects}
+    props = [{"name": f"GravityInverter.objectsToRotate[{i}]", "type": "object", "value": ids[name]}
+             for i, name in enumerate(names)]
+    return p._obj("GravityInverter", "GravityInverter", point=True, x=0, y=p.h * TILE,
+                  width=0, height=0, **({"properties": props} if props else {}))
+
+
+def page2_4():
+    """Blotted Bridge: a blot of a wall between Juno and the exit, and the roof as the bridge.
+
+    The wall stands 9 up from the floor, out of reach of a jump (about 5) or a climb (about 6.6),
+    and leaves a gap of 3 under the roof. Any portal passage turns the page about the origin.
+    Juno shoots the roof over her start and the grass at her feet and drops through: the page
+    turns over, the roof is her floor and the wall hangs from it, 3 clear of her head. She walks
+    under it to the far side, shoots the roof ahead of her and the far wall, and drops through
+    again: the page turns back and she lands by the exit. Only those four surfaces take portals,
+    and from the start neither far one is in sight, so no pair of portals carries her past the
+    wall upright.
+    """
+    p = Page(32, 16)
+    p.frame()
+    p.fill(0, 0, 32, 2, STONE_DARK)            # the floor, top at y = 2
+    p.fill(2, 1, 9, 2, GRASS)                  # the grass by her start
+    p.fill(0, 14, 32, 16, STONE_DARK)          # the roof, underside at y = 14
+    p.fill(2, 14, 3, 16, 0)                    # a notch in it: a closed room would be filled in
+    p.fill(4, 14, 11, 15, WOOD)                # the roof over her start
+    p.fill(22, 14, 30, 15, WOOD)               # the roof over the exit
+    p.fill(13, 2, 19, 11, STONE)               # the blot: 9 high, 3 under the roof
+    p.point("Juno", "Juno", 3.5, 2)
+    p.point("PlayerInput", "PlayerInput", 1.5, 12)
+    p.rect("LeftNoPortals", "NoPortalZone", 0, 2, 1.2, 14)
+    p.rect("RightNoPortals", "NoPortalZone", 30.8, 9, 31.5, 14)
+    p.rect("RightFootNoPortals", "NoPortalZone", 30.8, 2, 31.5, 3.5)
+    p.rect("StartFloorNoPortals", "NoPortalZone", 1, 1.5, 2, 2.2)
+    p.rect("FloorNoPortals", "NoPortalZone", 9, 1.5, 31, 2.2)
+    p.rect("StartRoofNoPortals", "NoPortalZone", 1, 13.8, 4, 14.5)
+    p.rect("MiddleRoofNoPortals", "NoPortalZone", 11, 13.8, 22, 14.5)
+    p.rect("FarRoofNoPortals", "NoPortalZone", 30, 13.8, 31, 14.5)
+    p.rect("BlotNoPortals", "NoPortalZone", 12.8, 2, 19.2, 11.2)
+    p.exit(23, 2, 30, 5, "Page2_5")
+    p.start(3.5, 2)
+    gravity_inverter(p)
+    p.write("Page2_4")
+
+
+def page2_5():
+    """Nib and Needle: the exit on a ledge 9 high, reached by falling onto it from the roof.
+
+    The ledge on the right stands 9 above the floor, out of reach of a jump or a climb, and the
+    needle in the middle, 11 high, 3 short of the roof, is no way up either. Juno turns the page
+    over as on Blotted Bridge (the roof over her start, the grass ahead of her) and walks the
+    roof, under the needle and on over the ledge, which is now 5 above her head. There she
+    shoots the roof ahead of her and the far wall just under the roof, and drops through: the
+    page turns back and she falls from the wall's portal onto the ledge and the exit. The ledge's
+    face and top, the needle and the floor take no portals.
+    """
+    p = Page(34, 18)
+    p.frame()
+    p.fill(0, 0, 34, 2, STONE_DARK)            # the floor, top at y = 2
+    p.fill(2, 1, 9, 2, GRASS)                  # the grass by her start
+    p.fill(0, 16, 34, 18, STONE_DARK)          # the roof, underside at y = 16
+    p.fill(2, 16, 3, 18, 0)                    # a notch in it: a closed room would be filled in
+    p.fill(4, 16, 11, 17, WOOD)                # the roof over her start
+    p.fill(24, 16, 32, 17, WOOD)               # the roof over the ledge
+    p.fill(15, 2, 16, 13, METAL)               # the needle: 11 high, 3 under the roof
+    p.fill(22, 2, 33, 11, STONE)               # the ledge, top at y = 11
+    p.point("Juno", "Juno", 3.5, 2)
+    p.point("PlayerInput", "PlayerInput", 1.5, 14)
+    p.rect("LeftNoPortals", "NoPortalZone", 0, 2, 1.2, 16)
+    p.rect("RightNoPortals", "NoPortalZone", 32.8, 11, 33.5, 12)
+    p.rect("StartFloorNoPortals", "NoPortalZone", 1, 1.5, 2, 2.2)
+    p.rect("FloorNoPortals", "NoPortalZone", 9, 1.5, 22, 2.2)
+    p.rect("StartRoofNoPortals", "NoPortalZone", 1, 15.8, 4, 16.5)
+    p.rect("MiddleRoofNoPortals", "NoPortalZone", 11, 15.8, 24, 16.5)
+    p.rect("FarRoofNoPortals", "NoPortalZone", 32, 15.8, 33, 16.5)
+    p.rect("NeedleNoPortals", "NoPortalZone", 14.8, 2, 16.2, 13.2)
+    p.rect("LedgeNoPortals", "NoPortalZone", 21.8, 2, 33, 11.2)
+    p.exit(26, 11, 32, 14, "Page3_1")
+    p.start(3.5, 2)
+    gravity_inverter(p)
+    p.write("Page2_5")
+
+
 if __name__ == "__main__":
-    page3_6()
+    import argparse
+    parser = argparse.ArgumentParser()
+    parser.add_argument("pages", nargs="*", default=["page3_6", "page2_4", "page2_5"])
+    for name in parser.parse_args().pages:
+        globals()[name]()

@@ -15,6 +15,7 @@
 #include "portals/PortalHolder.h"
 #include "portals/PortalHooks.h"
 #include "world/PageSketchbook.h"
+#include "world/SketchMarks.h"
 #include "world/TilemapSketchGenerator.h"
 
 #include <algorithm>
@@ -48,6 +49,18 @@ constexpr Quaternion k_HalfTurnBack{0, 0, -1, 0};
 void TurnAboutOrigin(Transform& t, const Quaternion& turn) {
     const Vector3 p = t.position();
     t.SetPositionAndRotation({-p.x, -p.y, p.z}, turn * t.rotation());
+}
+
+// Pencil marks lie at world positions, whatever their object's transform does: they are turned
+// with it, or a turned page would leave its doodles, its exit's doorway and its hatching behind.
+void TurnMarksAboutOrigin(GameObject& obj) {
+    auto* marks = obj.GetComponent<SketchMarks>();
+    if (!marks) return;
+    for (size_t i = 0; i < marks->marks().size(); ++i) {
+        SketchMark* mark = marks->Edit(i);
+        mark->position = -mark->position;
+        mark->axis = -mark->axis;
+    }
 }
 
 // Half a turn about the object's own pivot.
@@ -124,7 +137,10 @@ void GravityInverter::Invert() {
     const bool wasUpright = !IsInverted();
     const Quaternion& turn = wasUpright ? k_HalfTurn : k_HalfTurnBack;
     for (const Ref<GameObject>& ref : objectsToRotate)
-        if (GameObject* obj = ref.get(); obj && !obj->IsDestroyRequested()) TurnAboutOrigin(*obj->transform(), turn);
+        if (GameObject* obj = ref.get(); obj && !obj->IsDestroyRequested()) {
+            TurnAboutOrigin(*obj->transform(), turn);
+            TurnMarksAboutOrigin(*obj);
+        }
     for (const Ref<GameObject>& ref : boxes) {
         GameObject* box = ref.get();
         if (!box || box->IsDestroyRequested()) continue;
