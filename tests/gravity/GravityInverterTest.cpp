@@ -9,6 +9,8 @@
 #include "portals/PortalHooks.h"
 #include "support/PlatformBox.h"
 
+#include "engine/audio/AudioSource.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -111,11 +113,14 @@ TEST(GravityInverter, ExactlyOneDustListPlaysOnEachFlip) {
     page.Frames(5);
     EXPECT_FALSE(floorDust->isPlaying());
     EXPECT_FALSE(ceilingDust->isPlaying());
+    ASSERT_NE(page.inverter->turnAudio.get(), nullptr);
+    EXPECT_FALSE(page.inverter->turnAudio->isPlaying());
 
     page.inverter->Invert();
     page.Frames(1);
     EXPECT_TRUE(floorDust->isPlaying()) << "the first flip of an upright page";
     EXPECT_FALSE(ceilingDust->isPlaying());
+    EXPECT_TRUE(page.inverter->turnAudio->isPlaying()) << "the page turning over";
 
     page.Frames(120);  // the floor's dust settles
     page.inverter->Invert();

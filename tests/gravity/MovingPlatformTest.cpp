@@ -7,6 +7,8 @@
 #include "gravity/PlatformCatcher.h"
 #include "support/PlatformBox.h"
 
+#include "engine/audio/AudioSource.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,6 +107,23 @@ TEST(MovingPlatform, AWaitAtANodeEndsTheStepThereAndHolds) {
     }
     for (int i = 0; i < 5; ++i) EXPECT_NEAR(xs[static_cast<size_t>(i)], 0.25f, 1e-6f) << "waiting, step " << i;
     EXPECT_NEAR(xs[5], 0.35f, 1e-5f) << "on its way again";
+}
+
+// Its motor hums while it moves and falls silent while it waits at a node, and once it has
+// stopped for good.
+TEST(MovingPlatform, ItsMotorHumsOnlyWhileItMoves) {
+    Engine engine;
+    MovingPlatform* platform =
+        Platform({0, 0}, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, MovingPlatformType::ONCE, 5, {0, 0.5f, 0});
+    const AudioSource* hum = platform->motorAudio.get();
+    ASSERT_NE(hum, nullptr);
+    std::string heard;  // a letter a step: '-' silent, 'm' humming
+    for (int i = 0; i < 60; ++i) {
+        engine.RunFrame(k_Dt);
+        const char now = hum->isPlaying() ? 'm' : '-';
+        if (heard.empty() || heard.back() != now) heard += now;
+    }
+    EXPECT_EQ(heard, "m-m-") << "moving, waiting at the middle node, moving, done";
 }
 
 // A plank going right at 1 unit/s. A block resting on its top rides; one lifted off it by less

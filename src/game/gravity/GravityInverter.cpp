@@ -1,5 +1,7 @@
 #include "gravity/GravityInverter.h"
 
+#include "engine/audio/AudioSource.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -28,6 +30,7 @@ FOLIO_REGISTER(GravityInverter) {
     type.Field("objectsToRotate", &GravityInverter::objectsToRotate);
     type.Field("floorDust", &GravityInverter::floorDust);
     type.Field("cerlingDust", &GravityInverter::cerlingDust);
+    type.Field("turnAudio", &GravityInverter::turnAudio);
     type.Field("turnsTilemap", &GravityInverter::turnsTilemap);
     type.Property<bool>(
         "inverted", [](const GravityInverter& g) { return g.IsInverted(); },
@@ -153,6 +156,7 @@ void GravityInverter::Invert() {
     for (const Ref<MovingPlatform>& ref : movingPlatforms)
         if (MovingPlatform* platform = ref.get()) platform->InvertPlatform();
     Play(wasUpright ? floorDust : cerlingDust);
+    if (AudioSource* audio = turnAudio.get(); audio && audio->clip) audio->Play();
     if (PlayerCharacter* player = PlayerCharacter::PlayerInstance()) player->OnGravityInvert();
     TurnInPlace(*transform(), turn);
     if (PlayerInput* input = PlayerInput::Instance()) input->IsInverted = !input->IsInverted;

@@ -19,6 +19,8 @@
 
 namespace folio {
 
+class AudioSource;
+
 class MovingPlatform;
 class ParticleSystem;
 
@@ -34,6 +36,8 @@ public:
     // Played on a flip from upright, and on a flip back.
     std::vector<Ref<ParticleSystem>> floorDust;
     std::vector<Ref<ParticleSystem>> cerlingDust;
+    // Played on every flip: the page turning over.
+    Ref<AudioSource> turnAudio;
     // The page's tiles (the object tagged "Tilemap"), their sketch and the sheet of paper under
     // them turn too: a map cannot list its own tile layers, nor the level template's parts.
     bool turnsTilemap = true;

@@ -1,5 +1,7 @@
 #include "gravity/MovingPlatform.h"
 
+#include "engine/audio/AudioSource.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -22,6 +24,7 @@ FOLIO_REGISTER(MovingPlatform) {
     type.Field("isMovingAtStart", &MovingPlatform::isMovingAtStart);
     type.Field("localNodes", &MovingPlatform::localNodes);
     type.Field("waitTimes", &MovingPlatform::waitTimes);
+    type.Field("motorAudio", &MovingPlatform::motorAudio);
     type.Property<std::vector<Vector3>>(
         "worldNode", [](const MovingPlatform& p) { return p.worldNode(); },
         [](MovingPlatform&, std::vector<Vector3>) { throw FieldError{"worldNode is read-only"}; });
@@ -124,10 +127,14 @@ void MovingPlatform::ChooseNextNode() {
 
 void MovingPlatform::FixedUpdate() {
     m_StepDisplacement = Vector2::zero();
-    if (!m_SetUp || !m_Started || m_Current == m_Next) return;
+    if (!m_SetUp || !m_Started || m_Current == m_Next) {
+        Hum(false);
+        return;
+    }
     const float dt = Time::fixedDeltaTime();
     if (m_WaitTime > 0) {
         m_WaitTime -= dt;
+        Hum(false);
         return;
     }
     const Vector2 start = Position();
@@ -155,6 +162,14 @@ void MovingPlatform::FixedUpdate() {
     m_StepDisplacement = m_Velocity = position - start;
     MoveTo(position);
     if (PlatformCatcher* catcher = platformCatcher.get()) catcher->MoveCaughtObjects(m_Velocity);
+    Hum(m_WaitTime <= 0.001f && m_Started && m_Current != m_Next);
+}
+
+void MovingPlatform::Hum(bool moving) {
+    AudioSource* audio = motorAudio.get();
+    if (!audio || !audio->clip) return;
+    if (moving && !audio->isPlaying()) audio->Play();
+    else if (!moving && audio->isPlaying()) audio->Stop();
 }
 
 }  // namespace folio

@@ -25,6 +25,7 @@
 
 namespace folio {
 
+class AudioSource;
 class PlatformCatcher;
 class Rigidbody2D;
 
@@ -41,6 +42,8 @@ public:
     bool isMovingAtStart = true;
     std::vector<Vector3> localNodes{Vector3{}};
     std::vector<float> waitTimes{0.0f};  // seconds, one per node; a missing entry is no wait
+    // A looping motor hum, sounding while the platform moves and silent while it waits or stops.
+    Ref<AudioSource> motorAudio;
 
     // The displacement of the last physics step (world units).
     Vector2 Velocity() const { return m_Velocity; }
@@ -58,6 +61,8 @@ public:
     // Mirrors the path through the world origin; the platform itself is turned by the inverter.
     void InvertPlatform();
     void BecameVisible();
+    // Starts or stops the motor hum to match.
+    void Hum(bool moving);
 
     Vector2 StepDisplacement() const override { return m_StepDisplacement; }
 
