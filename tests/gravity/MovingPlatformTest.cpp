@@ -109,6 +109,24 @@ TEST(MovingPlatform, AWaitAtANodeEndsTheStepThereAndHolds) {
     EXPECT_NEAR(xs[5], 0.35f, 1e-5f) << "on its way again";
 }
 
+// Turned with the page half way along, it carries on along its path turned the same way: from
+// where the flip put it on towards the turned next node.
+TEST(MovingPlatform, TurnedMidPathItKeepsToTheTurnedPath) {
+    gravity_test::GravityPage page;
+    MovingPlatform* platform = Platform({2, 3}, {{0, 0, 0}, {4, 0, 0}}, MovingPlatformType::ONCE, 1);
+    page.Frames(51);  // a second on the way: x 3
+    EXPECT_NEAR(platform->transform()->position().x, 3, 0.05f);
+    page.inverter->Invert();
+    page.Frames(1);
+    EXPECT_NEAR(platform->transform()->position().x, -3, 0.05f);
+    EXPECT_NEAR(platform->transform()->position().y, -3, 1e-4f);
+    page.Frames(50);
+    EXPECT_NEAR(platform->transform()->position().x, -4, 0.05f) << "on towards the turned end, (-6, -3)";
+    EXPECT_NEAR(platform->transform()->position().y, -3, 1e-4f);
+    page.Frames(150);
+    EXPECT_NEAR(platform->transform()->position().x, -6, 1e-4f) << "and stops there";
+}
+
 // Its motor hums while it moves and falls silent while it waits at a node, and once it has
 // stopped for good.
 TEST(MovingPlatform, ItsMotorHumsOnlyWhileItMoves) {
