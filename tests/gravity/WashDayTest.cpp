@@ -80,5 +80,20 @@ TEST(WashDayPage, WithThePlankStoppedNoStrategyGetsUpTheWall) {
     }
 }
 
+// The crate left behind: she hops over it onto the plank, rides across and jumps at the wall from
+// the plank, whose top is too far below the wall's for her hands.
+TEST(WashDayPage, RidingThePlankWithoutTheCrateSheCannotClimbTheWall) {
+    const testsupport::FolioRun run = testsupport::RunFolio(
+        "scene Page3_7\nframes 10\nkey down D\nframes 12\nkey down Space\nframes 20\nkey up Space\n"
+        "frames 22\nkey up D\nframes 318\n"
+        "dump Juno transform.position\ndump Crate transform.position\n"
+        "frames 60\nkey down D\nkey down Space\nframes 25\nkey down W\nframes 30\nkey up W\nkey up Space\n"
+        "frames 120\ndump Juno transform.position\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_GT(run.Dump("Juno", "transform.position")[0].get<float>(), 20) << "riding across";
+    EXPECT_LT(run.Dump("Crate", "transform.position")[0].get<float>(), 10) << "the crate stayed on the floor";
+    EXPECT_LT(run.Dump("Juno", "transform.position", 1)[1].get<float>(), kWallTop - 2);
+}
+
 }  // namespace
 }  // namespace folio
