@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes Page3_6, a moving-platform page (not in the page plan yet).
+"""Writes the moving-platform pages Page3_6 and Page3_7 and chapter 2's gravity pages.
 
 A ledge stands 9 above the floor, out of reach of a jump (about 5) and of a climb (about 6.6).
 In the shaft between the floor and the ledge's face a plank rides up and down: it waits level
@@ -22,10 +22,11 @@ SHAFT_X0, SHAFT_X1 = 13, 16   # the plank (3 wide) fills the shaft
 PLANK_HALF_HEIGHT = 0.2
 
 
-def moving_platform(p, name, x, y, rise, speed, waits):
-    """A MovingPlatform drawn as a polyline from its centre (x, y) straight up by `rise`."""
+def moving_platform(p, name, x, y, rise, speed, waits, across=0):
+    """A MovingPlatform drawn as a polyline from its centre (x, y) up by `rise` and right by
+    `across`."""
     obj = p._obj(name, "MovingPlatform", x=x * TILE, y=(p.h - y) * TILE, width=0, height=0,
-                 polyline=[{"x": 0, "y": 0}, {"x": 0, "y": -rise * TILE}])
+                 polyline=[{"x": 0, "y": 0}, {"x": across * TILE, "y": -rise * TILE}])
     obj["properties"] = [
         {"name": "MovingPlatform.speed", "type": "float", "value": speed},
         {"name": "MovingPlatform.platformType", "type": "int", "value": 0,
@@ -50,9 +51,41 @@ def page3_6():
     p.rect("ShaftNoPortals", "NoPortalZone", SHAFT_X0, 0.7, SHAFT_X1, 1.3)
     p.rect("FloorNoPortals", "NoPortalZone", 1, FLOOR_TOP - 0.3, SHAFT_X0, FLOOR_TOP + 0.3)
     p.rect("Exit", "ExitArea", 31, LEDGE_TOP, 38, LEDGE_TOP + 3, properties=[
-        {"name": "TransitionPoint.newSceneName", "type": "string", "value": "Page4_1"}])
+        {"name": "TransitionPoint.newSceneName", "type": "string", "value": "Page3_7"}])
     p.start(3, FLOOR_TOP)
     p.write("Page3_6")
+
+
+def page3_7():
+    """Wash Day: a plank shuttles a crate across a pit to the foot of a wall she cannot climb.
+
+    Juno's floor (top at 3) ends at a pit 16 wide, twice a running jump. A plank (top at 2.6)
+    waits against the floor's edge, crosses to the foot of the exit's wall, waits and comes back.
+    The wall's top stands 7.4 above the plank, over a climb (about 6.6), but 6.4 above a crate
+    on it, within one. She pushes the crate off her floor onto the plank, rides across with it,
+    pushes it against the wall, jumps onto it and climbs. Without the plank neither she nor the
+    crate gets across; no surface on the way takes a portal.
+    """
+    floor_top, wall_top, pit_x0, wall_x0 = 3, 10, 10, 26
+    plank_y = wall_top - 7.4 - PLANK_HALF_HEIGHT
+    p = Page(40, 16)
+    p.frame()
+    p.fill(0, 0, 40, 1, STONE_DARK)                       # the page's bottom, the pit's floor
+    p.fill(1, 1, pit_x0, floor_top, GRASS)                # Juno's floor, top at y = 3
+    p.fill(wall_x0, 1, 39, wall_top, STONE)               # the wall, top at y = 10
+    p.fill(wall_x0, wall_top - 1, 39, wall_top, METAL)
+    p.point("Juno", "Juno", 3, floor_top)
+    p.point("PlayerInput", "PlayerInput", 1, 14)
+    p.point("Crate", "Crate", 6.5, floor_top + 0.5)
+    moving_platform(p, "Shuttle", pit_x0 + 1.5, plank_y, 0, 3, [3, 2],
+                    across=wall_x0 - pit_x0 - 3)
+    p.rect("LeftWallNoPortals", "NoPortalZone", 0, 0, 1.3, 16)
+    p.rect("FloorNoPortals", "NoPortalZone", 1, 0.7, wall_x0, floor_top + 0.3)
+    p.rect("WallFaceNoPortals", "NoPortalZone", wall_x0 - 0.3, 0.7, wall_x0 + 0.3, wall_top)
+    p.rect("RightWallNoPortals", "NoPortalZone", 38.7, wall_top, 40, 16)
+    p.exit(31, wall_top, 38, wall_top + 3, "Page4_1")
+    p.start(3, floor_top)
+    p.write("Page3_7")
 
 
 def gravity_inverter(p, turned=()):
@@ -149,6 +182,6 @@ def page2_5():
 if __name__ == "__main__":
     import argparse
     parser = argparse.ArgumentParser()
-    parser.add_argument("pages", nargs="*", default=["page3_6", "page2_4", "page2_5"])
+    parser.add_argument("pages", nargs="*", default=["page3_6", "page3_7", "page2_4", "page2_5"])
     for name in parser.parse_args().pages:
         globals()[name]()
