@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,6 +24,7 @@ struct BrokenCase {
     const char* config;  // the vfxConfig list written into templates/VFXController.json
     const char* fault;
 };
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenEffects : public ::testing::TestWithParam<BrokenCase> {};
 

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -70,6 +72,7 @@ struct ShakeCase {
     float secondShakeAfter;  // seconds; < 0 for one shake only
     int shakenFrames;
 };
+void PrintTo(const ShakeCase& c, std::ostream* os) { *os << c.name; }
 
 class CameraShake : public ::testing::TestWithParam<ShakeCase> {};
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace folio {
@@ -21,6 +23,7 @@ struct LandingCase {
     float height;  // of her feet above the floor
     bool shakes;
 };
+void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
 
 class HeavyLanding : public ::testing::TestWithParam<LandingCase> {};
 

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace folio {
@@ -54,6 +56,7 @@ struct TimingCase {
     float delay, lifetime;
     int startFrame, endFrame;  // frames after the trigger: the first playing, the first returned
 };
+void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
 
 class VFXTiming : public ::testing::TestWithParam<TimingCase> {};
 
@@ -86,6 +89,7 @@ struct SurfaceCase {
     const char* surface;  // "" for none
     const char* pool;     // the surface whose pool plays it ("" for the effect's own)
 };
+void PrintTo(const SurfaceCase& c, std::ostream* os) { *os << c.name; }
 
 class VFXSurfaces : public ::testing::TestWithParam<SurfaceCase> {};
 

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 
@@ -35,6 +37,7 @@ struct SightCase {
     bool control;
     bool spotted;
 };
+void PrintTo(const SightCase& c, std::ostream* os) { *os << c.name; }
 
 class ChomperSpotting : public ::testing::TestWithParam<SightCase> {};
 
@@ -71,6 +74,7 @@ struct MemoryCase {
     float junoXAfter;  // where Juno is put once spotted from x = 5
     bool forgotten;    // within timeBeforeTargetLost + a few steps
 };
+void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.name; }
 
 class ChomperMemory : public ::testing::TestWithParam<MemoryCase> {};
 
@@ -115,6 +119,7 @@ struct ObstacleCase {
     const char* name;
     bool ledge;  // a raised stretch of floor with edges at x = -5 and x = 5; else walls there
 };
+void PrintTo(const ObstacleCase& c, std::ostream* os) { *os << c.name; }
 
 class ChomperObstacles : public ::testing::TestWithParam<ObstacleCase> {};
 

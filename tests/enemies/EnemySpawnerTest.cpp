@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -141,6 +143,7 @@ struct ReloadCase {
     int totalAfterReload;  // the persisted count the new spawner starts from
     int activeAfterReload;
 };
+void PrintTo(const ReloadCase& c, std::ostream* os) { *os << c.name; }
 
 class EnemySpawnerReload : public ::testing::TestWithParam<ReloadCase> {};
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 
@@ -20,6 +22,7 @@ struct HazardCase {
     const char* hazard;
     bool sendsBack;  // a hit puts Juno back at her start
 };
+void PrintTo(const HazardCase& c, std::ostream* os) { *os << c.hazard; }
 
 class Hazards : public ::testing::TestWithParam<HazardCase> {};
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -183,6 +185,7 @@ struct LaunchCase {
     bool reachable;
     Vector3 lob;  // the launch when out of reach
 };
+void PrintTo(const LaunchCase& c, std::ostream* os) { *os << c.name; }
 
 class SpitterLaunch : public ::testing::TestWithParam<LaunchCase> {};
 

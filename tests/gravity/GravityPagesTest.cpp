@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -34,6 +36,7 @@ struct GravityPageCase {
     const char* scenario;
     float exitX0, exitX1, exitFloor;  // where her feet stand at the end
 };
+void PrintTo(const GravityPageCase& c, std::ostream* os) { *os << c.name; }
 
 const GravityPageCase k_Pages[] = {
     {"BlottedBridge", "Page2_4", "tests/scenarios/page2_4_solution.scn", 23, 30, 2},

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,6 +73,7 @@ struct TreeCase {
     std::function<void(Tree&, int)> beforeTick;
     std::vector<std::string> ticks;  // the trace of each tick
 };
+void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
 
 class NodeSemantics : public ::testing::TestWithParam<TreeCase> {};
 
