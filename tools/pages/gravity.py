@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the moving-platform pages Page3_6 and Page3_7 and chapter 2's gravity pages.
+"""Writes the moving-platform pages Page3_6 to Page3_8 and chapter 2's gravity pages.
 
 A ledge stands 9 above the floor, out of reach of a jump (about 5) and of a climb (about 6.6).
 In the shaft between the floor and the ledge's face a plank rides up and down: it waits level
@@ -83,9 +83,40 @@ def page3_7():
     p.rect("FloorNoPortals", "NoPortalZone", 1, 0.7, wall_x0, floor_top + 0.3)
     p.rect("WallFaceNoPortals", "NoPortalZone", wall_x0 - 0.3, 0.7, wall_x0 + 0.3, wall_top)
     p.rect("RightWallNoPortals", "NoPortalZone", 38.7, wall_top, 40, 16)
-    p.exit(31, wall_top, 38, wall_top + 3, "Page4_1")
+    p.exit(31, wall_top, 38, wall_top + 3, "Page3_8")
     p.start(3, floor_top)
     p.write("Page3_7")
+
+
+def page3_8():
+    """Drying Line: a plank carries a portal up over a ledge she cannot reach.
+
+    Juno's floor (top at 2) ends at a ledge 8 higher, over a climb (about 6.6). Above her floor
+    a plank waits with its top 7.9 up, out of reach, then travels up and right until it hangs 3.5
+    over the ledge, waits and comes back. She shoots the plank's underside while it is over her
+    and the floor at her feet; once the plank is over the ledge she walks into the floor's portal,
+    drops out of the plank's and lands on the ledge. Only her floor and the plank take portals.
+    """
+    floor_top, ledge_top, ledge_x0 = 2, 10, 17
+    p = Page(40, 16)
+    p.frame()
+    p.fill(0, 0, 40, 1, STONE_DARK)                       # the page's bottom
+    p.fill(1, 1, ledge_x0, floor_top, GRASS)              # Juno's floor, top at y = 2
+    p.fill(ledge_x0, 1, 39, ledge_top, STONE)             # the ledge, top at y = 10
+    p.fill(ledge_x0, ledge_top - 1, 39, ledge_top, METAL)
+    p.point("Juno", "Juno", 3, floor_top)
+    p.point("PlayerInput", "PlayerInput", 1, 14)
+    line = moving_platform(p, "Line", 8, floor_top + 7.7, 4, 2, [2, 2], across=14)
+    # Long enough that a portal fits on its underside with room to spare.
+    line["properties"] += [{"name": f"BoxCollider2D.size[{i}]", "type": "float", "value": v}
+                           for i, v in enumerate((5, 0.4))]
+    p.rect("LeftWallNoPortals", "NoPortalZone", 0, 0, 1.3, 16)
+    p.rect("RoofNoPortals", "NoPortalZone", 0, 14.7, 40, 16)
+    p.rect("LedgeNoPortals", "NoPortalZone", ledge_x0 - 0.3, 0.7, 40, ledge_top + 0.3)
+    p.rect("RightWallNoPortals", "NoPortalZone", 38.7, 0, 40, 16)
+    p.exit(31, ledge_top, 38, ledge_top + 3, "Page4_1")
+    p.start(3, floor_top)
+    p.write("Page3_8")
 
 
 def gravity_inverter(p, turned=()):
@@ -182,6 +213,6 @@ def page2_5():
 if __name__ == "__main__":
     import argparse
     parser = argparse.ArgumentParser()
-    parser.add_argument("pages", nargs="*", default=["page3_6", "page3_7", "page2_4", "page2_5"])
+    parser.add_argument("pages", nargs="*", default=["page3_6", "page3_7", "page3_8", "page2_4", "page2_5"])
     for name in parser.parse_args().pages:
         globals()[name]()
