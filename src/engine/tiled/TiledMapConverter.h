@@ -56,7 +56,8 @@
 // "P.member"; a list field one entry per property, "Component.field[0]", "[1]", ... (an entry
 // not given is null: no object). Event fields take their bindings written as text
 // ("Hint/Monologue.PlayMonologue; Prompt/FingerTutorial.Disable", see Reflection.h). The bool
-// property `active` stores the instance active or inactive. Any other
+// property `active` stores the instance active or inactive; the string property `components`
+// adds registered component types (apart by commas) to the instance, an unknown one warned of. Any other
 // property, or one naming an unknown component type or field, is left out with one warning per
 // object naming the map, the layer and the object.
 //
@@ -74,6 +75,9 @@ namespace folio {
 inline constexpr const char* k_PathFieldProperty = "pathField";
 inline constexpr const char* k_AreaFieldProperty = "areaField";
 inline constexpr const char* k_ActiveProperty = "active";
+// A string property: component types, apart by commas, added to the placed object beside its
+// template's (a marker such as GravityInvertible on any object).
+inline constexpr const char* k_ComponentsProperty = "components";
 inline constexpr const char* k_DefaultPathField = "MovingPlatform.localNodes";
 inline constexpr const char* k_DefaultAreaField = "BoxCollider2D.size";
 

@@ -366,6 +366,26 @@ json ObjectLayerConverter::Overrides(const std::string& templateName, const json
             else problems.push_back("'" + p.name + "' must be a bool (ignored)");
             continue;
         }
+        if (p.name == k_ComponentsProperty) {
+            if (!p.value->is_string()) {
+                problems.push_back("'" + p.name + "' must be a string of component types (ignored)");
+                continue;
+            }
+            const std::string list = p.value->get<std::string>();
+            size_t start = 0;
+            while (start <= list.size()) {
+                const size_t comma = std::min(list.find(',', start), list.size());
+                std::string type = list.substr(start, comma - start);
+                type.erase(0, type.find_first_not_of(" \t"));
+                type.erase(type.find_last_not_of(" \t") + 1);
+                if (!type.empty()) {
+                    if (TypeRegistry::Find(type)) node["components"].push_back({{"type", type}});
+                    else problems.push_back("'" + p.name + "' names no component type '" + type + "' (ignored)");
+                }
+                start = comma + 1;
+            }
+            continue;
+        }
         // A list field takes one property per entry: "Component.field[0]", "[1]", ...
         std::string key = p.name;
         std::optional<size_t> entry;

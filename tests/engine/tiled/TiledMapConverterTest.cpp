@@ -342,6 +342,15 @@ TEST_F(TiledMapConverterTest, PropertiesOverrideTemplateFieldsByType) {
     for (const auto& [key, value] : expected) EXPECT_EQ(node["fields"][key], value) << key;
 }
 
+// Any object can carry a marker component its template lacks.
+TEST_F(TiledMapConverterTest, AComponentsPropertyAddsComponentTypesToTheObject) {
+    const json box = MapObject(1, "Box", {{"properties", {Prop("components", "string", " TiledTestProbe , Nope")}}});
+    const json node = Objects(Map(4, 4, {ObjectLayer({box})}))[0];
+    EXPECT_EQ(node["components"], json::array({{{"type", "TiledTestProbe"}}}));
+    ASSERT_EQ(m_warnings.size(), 1u);
+    EXPECT_THAT(m_warnings[0], HasSubstr("'components' names no component type 'Nope'"));
+}
+
 TEST_F(TiledMapConverterTest, TileObjectsTakeTheirTilesClassAndProperties) {
     json tileObject = MapObject(1, "FromTile", {{"gid", 4}, {"width", 16}, {"height", 16}});
     tileObject.erase("type");
@@ -351,11 +360,11 @@ TEST_F(TiledMapConverterTest, TileObjectsTakeTheirTilesClassAndProperties) {
 }
 
 TEST_F(TiledMapConverterTest, UnknownPropertiesGiveOneWarningAndTheRestLoads) {
-    const json box = MapObject(3, "Box",
-                               {{"properties",
-                                 {Prop("mass", "float", 2), Prop("Nope.field", "int", 1),
-                                  Prop("TiledTestProbe.targets[x]", "object", 0),
-                                  Prop("TiledTestProbe.nope", "int", 1), Prop("TiledTestProbe.count", "int", 4)}}});
+    const json box = MapObject(
+        3, "Box",
+        {{"properties",
+          {Prop("mass", "float", 2), Prop("Nope.field", "int", 1), Prop("TiledTestProbe.targets[x]", "object", 0),
+           Prop("TiledTestProbe.nope", "int", 1), Prop("TiledTestProbe.count", "int", 4)}}});
     const json nodes = Objects(Map(4, 4, {ObjectLayer({box})}));
     EXPECT_EQ(nodes[0]["fields"], json({{"TiledTestProbe.count", 4}}));
     ASSERT_EQ(m_warnings.size(), 1u);
