@@ -8,6 +8,7 @@
 #include "engine/core/Resources.h"
 #include "world/SketchMarks.h"
 
+#include "support/AssetsCopy.h"
 #include "support/RunFolio.h"
 #include "support/TempDir.h"
 
@@ -56,28 +57,6 @@ std::string SolutionSteps(const std::string& relativePath) {
     return steps;
 }
 
-// A copy of the game's assets in which `page` has no gravity inverter.
-class AssetsWithoutInverter {
-public:
-    explicit AssetsWithoutInverter(const std::string& page) : m_dir("folio-no-inverter") {
-        fs::copy(Resources::Root(), m_dir.path(), fs::copy_options::recursive);
-        const fs::path map = m_dir.path() / "scenes" / (page + ".tmj");
-        nlohmann::json doc = nlohmann::json::parse(std::ifstream(map));
-        for (auto& layer : doc["layers"]) {
-            if (!layer.contains("objects")) continue;
-            nlohmann::json kept = nlohmann::json::array();
-            for (const auto& o : layer["objects"])
-                if (o["type"] != "GravityInverter") kept.push_back(o);
-            layer["objects"] = kept;
-        }
-        std::ofstream(map) << doc.dump();
-    }
-    std::string Args() const { return "--assets " + m_dir.path().string(); }
-
-private:
-    testsupport::TempDir m_dir;
-};
-
 // Whether the run stored the page as passed.
 bool Passed(const FolioRun& run, const std::string& page) {
     for (const auto& line : run.lines)
@@ -106,7 +85,8 @@ TEST_P(GravityPages, TheRecordedSolutionFlipsTwiceAndPassesWithThreeStars) {
 // never her floor, and the wall stops her.
 TEST_P(GravityPages, WithoutTheInverterTheSolutionFails) {
     const GravityPageCase& c = GetParam();
-    const AssetsWithoutInverter assets(c.page);
+    const testsupport::AssetsCopy assets("folio-no-inverter");
+    assets.RemoveObjectsOfType(c.page, "GravityInverter");
     const FolioRun run = RunFolio(
         SolutionSteps(c.scenario) + "seconds 10\ndump prefs " + std::string(c.page) + "_IsPlayed\n", assets.Args());
     ASSERT_EQ(run.status, 0) << run.err;

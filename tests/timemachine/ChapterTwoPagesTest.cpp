@@ -4,6 +4,7 @@
 
 #include "engine/core/Resources.h"
 
+#include "support/AssetsCopy.h"
 #include "support/RunFolio.h"
 #include "support/TempDir.h"
 
@@ -38,28 +39,6 @@ std::string SolutionInput(const std::string& relativePath) {
         if (line.rfind("scene ", 0) != 0 && line.rfind("dump ", 0) != 0) steps += line + "\n";
     return steps;
 }
-
-// A copy of the game's assets in which `page` has no time machine.
-class AssetsWithoutTimeMachine {
-public:
-    explicit AssetsWithoutTimeMachine(const std::string& page) : m_dir("folio-no-time-machine") {
-        fs::copy(Resources::Root(), m_dir.path(), fs::copy_options::recursive);
-        const fs::path map = m_dir.path() / "scenes" / (page + ".tmj");
-        nlohmann::json doc = nlohmann::json::parse(std::ifstream(map));
-        for (auto& layer : doc["layers"]) {
-            if (!layer.contains("objects")) continue;
-            nlohmann::json kept = nlohmann::json::array();
-            for (const auto& o : layer["objects"])
-                if (o["type"] != "TimeMachine") kept.push_back(o);
-            layer["objects"] = kept;
-        }
-        std::ofstream(map) << doc.dump();
-    }
-    std::string Args() const { return "--assets " + m_dir.path().string(); }
-
-private:
-    testsupport::TempDir m_dir;
-};
 
 TEST(ChapterTwoPages, InkwellIsPassedThroughTheGateHerGhostHoldsOpen) {
     const FolioRun run = RunFolioFile("tests/scenarios/page2_1_solution.scn");
@@ -323,8 +302,11 @@ INSTANTIATE_TEST_SUITE_P(ChapterTwoPages, PageWithoutTheGhost, ::testing::Values
 
 TEST_P(PageWithoutTheGhost, NeverGetsWhereOnlyTheGhostTakesHer) {
     const Strategy& s = GetParam();
-    std::optional<AssetsWithoutTimeMachine> assets;
-    if (s.withoutTimeMachine) assets.emplace(s.page);
+    std::optional<testsupport::AssetsCopy> assets;
+    if (s.withoutTimeMachine) {
+        assets.emplace("folio-no-time-machine");
+        assets->RemoveObjectsOfType(s.page, "TimeMachine");
+    }
     const FolioRun run = RunFolio(
         std::string("scene ") + s.page + "\nframes 10\n" + s.input + "seconds 1\ndump Juno transform.position\n",
         assets ? assets->Args() : "");

@@ -3,6 +3,7 @@
 // the first without climbing (Juno's hands taken off her), the portal pages without firing.
 
 #include "engine/core/Resources.h"
+#include "support/AssetsCopy.h"
 #include "support/RunFolio.h"
 #include "support/TempDir.h"
 
@@ -62,8 +63,7 @@ TEST(TeachingPages, TheMainPortalIsLearntOnATouchScreen) {
 
 // Without her hands, running and jumping at the first page's wall gets Juno nowhere.
 TEST(TeachingPages, TheFirstNeedsAClimb) {
-    testsupport::TempDir assets;
-    std::filesystem::copy(Resources::Root(), assets.path(), std::filesystem::copy_options::recursive);
+    const testsupport::AssetsCopy assets;
     const std::filesystem::path juno = assets.path() / "templates/Juno.json";
     nlohmann::json tpl = nlohmann::json::parse(std::ifstream(juno));
     auto& children = tpl["children"];
@@ -72,7 +72,7 @@ TEST(TeachingPages, TheFirstNeedsAClimb) {
                    children.end());
     std::ofstream(juno) << tpl.dump();
     for (const int jumpEvery : {0, 25, 40, 70}) {
-        const FolioRun run = RunFolio(Strategy("Tutorial1", "D", jumpEvery), "--assets " + assets.path().string());
+        const FolioRun run = RunFolio(Strategy("Tutorial1", "D", jumpEvery), assets.Args());
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_FALSE(Passed(run)) << "jumping every " << jumpEvery << " frames";
     }

@@ -4,6 +4,7 @@
 // The continue point is never left on the end screen.
 
 #include "engine/core/Resources.h"
+#include "support/AssetsCopy.h"
 #include "support/RunFolio.h"
 #include "support/TempDir.h"
 
@@ -60,11 +61,10 @@ constexpr const char* k_NextThenPlayAgain =
 TEST(GameWon, NextAfterTheLastBuiltPageEndsOnTheEndScreenWhichReturnsToTheStartScreen) {
     // The game's pages as if chapter 1 were all there is: Page1_5's exit leads to a page not
     // drawn yet.
-    folio::testsupport::TempDir assets;
-    std::filesystem::copy(folio::Resources::Root(), assets.path(), std::filesystem::copy_options::recursive);
+    const folio::testsupport::AssetsCopy assets;
     std::filesystem::remove(assets.path() / "scenes/Page2_1.tmj");
-    const FolioRun run = RunFolio(Scenario("tests/scenarios/page1_5_solution.scn") + k_NextThenPlayAgain,
-                                  "--assets " + assets.path().string());
+    const FolioRun run =
+        RunFolio(Scenario("tests/scenarios/page1_5_solution.scn") + k_NextThenPlayAgain, assets.Args());
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.Dump("UILevelPass", "LevelPassController.starCount"), 3) << "the solution passes the page";
 

@@ -2,6 +2,7 @@
 // the page is sketched: a designer who draws one is told where it is.
 
 #include "engine/core/Resources.h"
+#include "support/AssetsCopy.h"
 #include "support/RunFolio.h"
 #include "support/TempDir.h"
 
@@ -15,8 +16,7 @@ namespace folio {
 namespace {
 
 TEST(ClosedRoom, IsFilledAndNamedInAWarning) {
-    testsupport::TempDir assets;
-    std::filesystem::copy(Resources::Root(), assets.path(), std::filesystem::copy_options::recursive);
+    const testsupport::AssetsCopy assets;
     const std::filesystem::path page = assets.path() / "scenes/Tutorial1.tmj";
     nlohmann::json map = nlohmann::json::parse(std::ifstream(page));
     const int width = map["width"], height = map["height"];
@@ -28,7 +28,7 @@ TEST(ClosedRoom, IsFilledAndNamedInAWarning) {
                 if (y == 6 || y == 12 || x == 28 || x == 36) layer["data"][(height - 1 - y) * width + x] = 4;
     }
     std::ofstream(page) << map.dump();
-    const auto run = testsupport::RunFolio("scene Tutorial1\nframes 2\n", "--assets " + assets.path().string());
+    const auto run = testsupport::RunFolio("scene Tutorial1\nframes 2\n", assets.Args());
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("The tilemap 'Ground' closes in 35 empty cells between cells (29, 7) and (35, 11)"),
               std::string::npos)
